@@ -70,6 +70,7 @@ private:
     friend class Engine;
     friend class Transform;
     friend class Scene;
+    friend class SceneBuilder;
     Component& Attach(std::unique_ptr<Component> c, const TypeInfo& type, uint32_t hooks);
     template <class T>
     void Collect(std::vector<Ref<T>>& out, bool includeInactive, bool first) const;

@@ -1,0 +1,128 @@
+#pragma once
+// Scene and template files: JSON read defensively (sizes and nesting bounded, every wrong value
+// a load error naming the file and the JSON path), built into objects through the registry.
+// Building touches no engine state, so it can run on a loader thread; the engine adopts the
+// result on the main thread.
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/assets.h"
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
+
+namespace bb {
+
+struct LoadIssue {
+    std::string file;
+    std::string path;  // JSON path, "objects[0].components[1].fields.mass"
+    std::string message;
+    bool warning = false;
+    std::string Format() const;  // "FILE: PATH: error: MESSAGE"
+};
+
+struct TemplateData {
+    std::string name;
+    std::string file;
+    Json object;  // the one root object, as in a scene file
+};
+
+struct FileLimits {
+    size_t maxBytes = 32u << 20;
+    int maxJsonDepth = 128;
+    int maxObjectDepth = 64;
+    size_t maxObjects = 200000;
+};
+
+// Reads and parses a JSON file within the limits; on failure returns false with one issue.
+bool ReadJsonFile(const std::string& file, const FileLimits& limits, Json& out, LoadIssue& issue);
+
+// A name that can safely become a file name under the assets folder: letters, digits, space,
+// '_', '-', '.', not starting with '.'.
+bool IsSafeName(const std::string& name);
+// A relative path of safe names joined by '/'.
+bool IsSafeRelativePath(const std::string& path);
+
+// Templates by name, parsed once and shared (thread-safe).
+class TemplateCache {
+public:
+    explicit TemplateCache(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
+    // Null with issues when the template is missing or broken. Issues found while checking a
+    // template are reported with the template's own file name.
+    std::shared_ptr<const TemplateData> Get(const std::string& name, std::vector<LoadIssue>& issues);
+    const std::string& assetsDir() const { return assetsDir_; }
+
+private:
+    struct Entry {
+        std::shared_ptr<const TemplateData> data;
+        std::vector<LoadIssue> issues;
+        bool checking = false;
+    };
+    std::string assetsDir_;
+    std::recursive_mutex mutex_;
+    std::map<std::string, Entry> entries_;
+};
+
+// Builds objects from scene-file JSON. One builder per file or template instance.
+class SceneBuilder : public LoadContext {
+public:
+    SceneBuilder(std::string file, TemplateCache& templates, FileLimits limits = {});
+
+    // The whole scene file; null on any error (see issues()).
+    std::unique_ptr<Scene> BuildScene(const Json& root);
+    // One object tree (a template or a copy); null on any error.
+    std::unique_ptr<GameObject> BuildObject(const Json& object, const std::string& path);
+
+    // Objects outside the built tree that references may name (used when copying an object).
+    std::function<GameObject*(const std::string& id)> externalLookup;
+    // Progress: objects built so far out of the total, called from the building thread.
+    std::function<void(size_t built, size_t total)> onProgress;
+
+    const std::vector<LoadIssue>& issues() const { return issues_; }
+    bool failed() const { return errors_ > 0; }
+    // Warnings for every configuration reference left empty, as the validator lists them.
+    void CollectEmptyReferences();
+
+    // LoadContext
+    void Error(const std::string& path, const std::string& message) override;
+    void Warning(const std::string& path, const std::string& message) override;
+    void DeferRef(const std::string& path, const std::string& id, Binder bind) override;
+    GameObject* FindById(const std::string& id) override;
+    std::shared_ptr<const TemplateData> LoadTemplate(const std::string& path,
+                                                     const std::string& name) override;
+    std::string ResolveAsset(const std::string& path, const std::string& asset) override;
+
+private:
+    struct Deferred {
+        std::string path;
+        std::string id;
+        Binder bind;
+    };
+    std::unique_ptr<GameObject> Object(const Json& j, const std::string& path, GameObject* parent,
+                                       int depth);
+    void Components(GameObject& g, const Json& list, const std::string& path);
+    void TransformFields(GameObject& g, const Json& t, const std::string& path);
+    void Bind();
+    size_t Count(const Json& j, int depth) const;
+
+    std::string file_;
+    TemplateCache& templates_;
+    FileLimits limits_;
+    std::vector<LoadIssue> issues_;
+    size_t errors_ = 0;
+    std::unordered_map<std::string, GameObject*> ids_;
+    std::vector<Deferred> deferred_;
+    std::vector<std::pair<Component*, std::string>> componentPaths_;
+    size_t built_ = 0, total_ = 0;
+};
+
+// Checks every *.json file in `dir` (scene files), building each without running it. Prints
+// one line per error and per empty reference, then a summary; returns the number of errors.
+int ValidateScenes(const std::string& dir, const std::string& assetsDir, std::ostream& out);
+
+}  // namespace bb

@@ -1,0 +1,42 @@
+#pragma once
+// A fresh engine per test, scenes from inline JSON, and the developer log to read back.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene_file.h"
+#include "platform/scene/scene_manager.h"
+
+namespace bb::test {
+
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest();
+    ~EngineTest() override;
+
+    // Builds `json` (a whole scene file) and makes it the running scene; fails the test on
+    // load errors.
+    void Load(const std::string& json);
+    // Builds without failing the test: the issues, formatted one a line.
+    std::string LoadErrors(const std::string& json, const std::string& file = "test.json");
+    void Frames(int n) { engine->RunFrames(n, dt); }
+    GameObject& Obj(const std::string& path);
+    template <class T>
+    T& Get(const std::string& path) {
+        auto r = Obj(path).GetComponent<T>();
+        if (!r) throw std::runtime_error("no such component on " + path);
+        return *r;
+    }
+
+    double dt = 1.0 / 60.0;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<SceneManager> scenes;
+};
+
+// The folder of JSON fixtures for tests.
+std::string FixtureDir();
+
+}  // namespace bb::test
