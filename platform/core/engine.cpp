@@ -525,14 +525,19 @@ bool Engine::CallOp(Component& c, const OpInfo& op, const Value& arg, const char
     return Guard(&c, what, [&] { op.call(self, arg); });
 }
 
+namespace {
+// "LevelManager.Start on 'Managers/Level'", or "a timed sequence of LevelManager on '...'".
+std::string Where(const Component* context, const char* what) {
+    if (!context) return what;
+    std::string w = std::string(what).find(' ') != std::string::npos
+                        ? std::string(what) + " of " + context->typeName()
+                        : context->typeName() + "." + what;
+    return w + " on '" + context->gameObject().path() + "'";
+}
+}  // namespace
+
 void Engine::Report(Component* context, const char* what, std::exception_ptr e) {
-    std::string where;
-    if (context) {
-        where = context->typeName() + "." + what;
-        if (context->owner_) where += " on '" + context->owner_->path() + "'";
-    } else {
-        where = what;
-    }
+    const std::string where = Where(context, what);
     try {
         std::rethrow_exception(e);
     } catch (const MissingReference& m) {
@@ -577,9 +582,7 @@ std::string Engine::DescribeMissing(const void* handle, Component* context, cons
         }
         if (found) {
             std::string line = "MissingReference: the class-wide field '" + field + "' is empty";
-            if (context)
-                line += " (in " + context->typeName() + "." + what + " on '" +
-                        context->gameObject().path() + "')";
+            if (context) line += " (in " + Where(context, what) + ")";
             return line;
         }
     }
@@ -598,15 +601,10 @@ std::string Engine::DescribeMissing(const void* handle, Component* context, cons
     if (holder) {
         line = "MissingReference: the field '" + field + "' of " + holder->typeName() + " on '" +
                holder->gameObject().path() + "' is empty";
-        if (context && context != holder)
-            line += " (in " + context->typeName() + "." + what + " on '" +
-                    context->gameObject().path() + "')";
+        if (context && context != holder) line += " (in " + Where(context, what) + ")";
         else line += std::string(" (in ") + what + ")";
-    } else if (context) {
-        line = "MissingReference: an empty reference was used in " + context->typeName() + "." +
-               what + " on '" + context->gameObject().path() + "'";
     } else {
-        line = std::string("MissingReference: an empty reference was used in ") + what;
+        line = "MissingReference: an empty reference was used in " + Where(context, what);
     }
     return line;
 }

@@ -1,6 +1,8 @@
 #include "platform/core/registry.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -25,11 +27,19 @@ RegistryState& S() {
     return s;
 }
 
+// The class name alone, for messages: "bb::(anonymous namespace)::Seq" reads as "Seq".
 std::string Demangle(const std::string& n) {
-    // Itanium names of plain classes: length prefix then the name ("12LevelManager").
-    size_t i = 0;
-    while (i < n.size() && std::isdigit(static_cast<unsigned char>(n[i]))) ++i;
-    return i > 0 && i < n.size() ? n.substr(i) : n;
+    int status = 0;
+    char* d = abi::__cxa_demangle(n.c_str(), nullptr, nullptr, &status);
+    std::string full = status == 0 && d ? d : n;
+    std::free(d);
+    size_t depth = 0, cut = 0;
+    for (size_t i = 0; i < full.size(); ++i) {
+        if (full[i] == '<') ++depth;
+        else if (full[i] == '>' && depth) --depth;
+        else if (depth == 0 && full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':') cut = i + 2;
+    }
+    return full.substr(cut);
 }
 }  // namespace
 

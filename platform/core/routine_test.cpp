@@ -1,0 +1,217 @@
+// Timed sequences: when each kind of wait resumes, and how sequences end with their object.
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "tests/testkit.h"
+
+namespace bb {
+namespace {
+
+struct Seq : Behaviour {
+    std::vector<std::string> steps;
+    void Mark(const std::string& s) { steps.push_back(s + "@" + std::to_string(Time::frameCount)); }
+
+    Routine Waits(double s) {
+        Mark("start");
+        co_await Wait(s);
+        Mark("end");
+    }
+    Routine Realtime(double s) {
+        co_await WaitRealtime(s);
+        Mark("real");
+    }
+    Routine Frames(int n) {
+        for (int i = 0; i < n; ++i) co_await NextFrame();
+        Mark("frames");
+    }
+    Routine AtEnd() {
+        co_await EndOfFrame();
+        Mark("eof");
+    }
+    Routine Fixed() {
+        co_await FixedStep();
+        Mark("fixed");
+    }
+    Routine When(bool* flag) {
+        co_await Until([flag] { return *flag; });
+        Mark("until");
+    }
+    Routine Child() {
+        Mark("child");
+        co_await Wait(0.1);
+        Mark("child-done");
+    }
+    Routine Parent() {
+        Mark("parent");
+        co_await Child();
+        Mark("parent-done");
+    }
+    Routine Forever() {
+        for (;;) {
+            co_await NextFrame();
+            Mark("tick");
+        }
+    }
+    Routine DeactivateSelf() {
+        co_await NextFrame();
+        gameObject().SetActive(false);
+        Mark("after-deactivate");  // the step in progress finishes
+        co_await NextFrame();
+        Mark("never");
+    }
+    Routine DestroySelf() {
+        co_await NextFrame();
+        Destroy(gameObject());
+        Mark("after-destroy");
+        co_await NextFrame();
+        Mark("never");
+    }
+    Ref<GameObject> missing;
+    Routine UsesMissing() {
+        co_await NextFrame();
+        missing->SetActive(false);
+        Mark("never");
+    }
+};
+
+class RoutineTest : public test::EngineTest {
+protected:
+    Seq& seq = GameObject::Create("seq")->AddComponent<Seq>();
+    bool Has(const std::string& s) const {
+        return std::find(seq.steps.begin(), seq.steps.end(), s) != seq.steps.end();
+    }
+};
+
+TEST_F(RoutineTest, GameTimeWaitsEndOnTheirFrame) {
+    struct Case {
+        double seconds;
+        int startFrame;
+        std::string end;
+    };
+    // Started before frame 1 (time 0): a wait of k frames' length ends on frame k, and a
+    // wait of 0 on the next frame, never the same one.
+    for (const Case& c : {Case{0, 0, "end@1"}, Case{1.0 / 60, 0, "end@1"}, Case{0.5, 0, "end@30"},
+                          Case{1, 0, "end@60"}}) {
+        seq.steps.clear();
+        engine->RunFrames(c.startFrame);
+        seq.StartCoroutine(seq.Waits(c.seconds));
+        const long long base = Time::frameCount;
+        Frames(70);
+        std::string expect = "end@" + std::to_string(base + std::stoi(c.end.substr(4)));
+        EXPECT_TRUE(Has(expect)) << c.seconds << " s: " << ::testing::PrintToString(seq.steps);
+    }
+}
+
+TEST_F(RoutineTest, WaitStartedInUpdateWithZeroResumesNextFrame) {
+    struct Starter : Behaviour {
+        Seq* s = nullptr;
+        void Update() override {
+            if (Time::frameCount == 3) s->StartCoroutine(s->Waits(0));
+        }
+    };
+    GameObject::Create("starter")->AddComponent<Starter>().s = &seq;
+    Frames(5);
+    EXPECT_EQ(seq.steps, (std::vector<std::string>{"start@3", "end@4"}));
+}
+
+TEST_F(RoutineTest, TimeScaleZeroHoldsGameTimeWaitsButNotRealTimeOnes) {
+    Time::timeScale = 0;
+    seq.StartCoroutine(seq.Waits(0.5));
+    seq.StartCoroutine(seq.Realtime(0.5));
+    seq.StartCoroutine(seq.Frames(3));
+    Frames(120);
+    EXPECT_FALSE(Has("end@30"));
+    EXPECT_TRUE(Has("real@30"));
+    EXPECT_TRUE(Has("frames@3"));
+    EXPECT_EQ(std::count_if(seq.steps.begin(), seq.steps.end(), [](auto& s) { return s.rfind("end", 0) == 0; }), 0);
+    Time::timeScale = 1;
+    Frames(30);
+    EXPECT_TRUE(Has("end@150"));
+}
+
+TEST_F(RoutineTest, EndOfFrameFixedStepAndUntil) {
+    bool flag = false;
+    seq.StartCoroutine(seq.AtEnd());
+    seq.StartCoroutine(seq.Fixed());
+    seq.StartCoroutine(seq.When(&flag));
+    Frames(1);
+    EXPECT_TRUE(Has("eof@1"));
+    EXPECT_FALSE(Has("fixed@1"));  // 1/60 s: no fixed step yet
+    Frames(1);
+    EXPECT_TRUE(Has("fixed@2"));
+    Frames(3);
+    flag = true;
+    Frames(1);
+    EXPECT_TRUE(Has("until@6"));
+}
+
+TEST_F(RoutineTest, AwaitingAnotherSequence) {
+    seq.StartCoroutine(seq.Parent());
+    EXPECT_EQ(seq.steps, (std::vector<std::string>{"parent@0", "child@0"}));
+    Frames(6);
+    EXPECT_EQ(seq.steps, (std::vector<std::string>{"parent@0", "child@0", "child-done@6",
+                                                   "parent-done@6"}));
+}
+
+TEST_F(RoutineTest, DisablingTheBehaviourKeepsSequencesDeactivatingEndsThem) {
+    seq.StartCoroutine(seq.Forever());
+    Frames(2);
+    seq.SetEnabled(false);
+    Frames(2);
+    EXPECT_TRUE(Has("tick@4"));
+    seq.gameObject().SetActive(false);
+    Frames(2);
+    seq.gameObject().SetActive(true);
+    Frames(2);
+    EXPECT_FALSE(Has("tick@5"));
+    EXPECT_FALSE(Has("tick@8"));
+    EXPECT_EQ(engine->scheduler().routineCount(), 0u);
+}
+
+TEST_F(RoutineTest, ASequenceEndingItsOwnObjectFinishesThatStep) {
+    seq.StartCoroutine(seq.DeactivateSelf());
+    Frames(3);
+    EXPECT_EQ(seq.steps, (std::vector<std::string>{"after-deactivate@1"}));
+    seq.gameObject().SetActive(true);
+    seq.steps.clear();
+    seq.StartCoroutine(seq.DestroySelf());
+    Ref<Seq> handle(&seq);
+    Frames(3);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(engine->scheduler().routineCount(), 0u);
+}
+
+TEST_F(RoutineTest, StopCoroutineAndStopAll) {
+    Coroutine a = seq.StartCoroutine(seq.Forever());
+    seq.StartCoroutine(seq.Waits(0.5));
+    Frames(1);
+    seq.StopCoroutine(a);
+    seq.StopCoroutine(a);  // stopping one that is over does nothing
+    Frames(1);
+    EXPECT_FALSE(Has("tick@2"));
+    seq.StopAllCoroutines();
+    Frames(60);
+    EXPECT_FALSE(Has("end@30"));
+    EXPECT_EQ(engine->scheduler().routineCount(), 0u);
+}
+
+TEST_F(RoutineTest, MissingReferenceEndsTheSequenceWithOneLine) {
+    seq.StartCoroutine(seq.UsesMissing());
+    seq.StartCoroutine(seq.Frames(2));
+    Frames(3);
+    EXPECT_FALSE(Has("never@1"));
+    EXPECT_TRUE(Has("frames@2"));
+    auto texts = Debug::Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "MissingReference: an empty reference was used in a timed sequence of Seq on 'seq'");
+}
+
+TEST_F(RoutineTest, CannotStartOnAnInactiveObject) {
+    seq.gameObject().SetActive(false);
+    EXPECT_FALSE(seq.StartCoroutine(seq.Frames(1)));
+    EXPECT_TRUE(Debug::Contains("Coroutine couldn't be started because the game object 'seq' is inactive!"));
+}
+
+}  // namespace
+}  // namespace bb
