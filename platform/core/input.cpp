@@ -46,3 +46,36 @@ void Input::BeginFrame() {
 void Input::Reset() { S() = InputState{}; }
 
 }  // namespace bb
+
+#include "platform/core/engine.h"
+
+namespace bb {
+namespace {
+PointerHandler* g_pointer = nullptr;
+}
+
+void Pointer::SetHandler(PointerHandler* h) { g_pointer = h; }
+PointerHandler* Pointer::handler() { return g_pointer; }
+
+bool Pointer::Click(GameObject& target) {
+    if (g_pointer) return g_pointer->Click(target);
+    if (!target.activeInHierarchy()) return false;
+    bool taken = false;
+    std::vector<RefBase> handlers;
+    for (auto& c : target.components())
+        if (dynamic_cast<IPointerClickHandler*>(c.get()) && c->isActiveAndEnabled())
+            handlers.emplace_back(c.get());
+    for (auto& r : handlers) {
+        auto* c = static_cast<Component*>(r.object());
+        if (!c) continue;
+        taken = true;
+        Engine::Get().Guard(c, "OnPointerClick", [&] { dynamic_cast<IPointerClickHandler*>(c)->OnPointerClick(); });
+    }
+    return taken;
+}
+
+bool Pointer::Drag(GameObject& from, GameObject& to) {
+    return g_pointer ? g_pointer->Drag(from, to) : false;
+}
+
+}  // namespace bb

@@ -20,3 +20,36 @@ public:
 };
 
 }  // namespace bb
+
+namespace bb {
+
+class GameObject;
+
+// Something that takes a click (a button). The UI's event system finds the topmost one under
+// the pointer; without it, a click aimed at an object goes straight to these on that object.
+class IPointerClickHandler {
+public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick() = 0;
+};
+
+// Pointer gestures aimed at objects, as the runner's script gives them. The UI installs a
+// handler that turns them into presses, drags and drops at the objects' places on screen.
+class PointerHandler {
+public:
+    virtual ~PointerHandler() = default;
+    virtual bool Click(GameObject& target) = 0;  // false: nothing took it
+    virtual bool Drag(GameObject& from, GameObject& to) = 0;
+};
+
+class Pointer {
+public:
+    static void SetHandler(PointerHandler* h);
+    static PointerHandler* handler();
+    // The engine's own fallback when no UI is installed: the click goes to the object's
+    // IPointerClickHandler components. False when none took it.
+    static bool Click(GameObject& target);
+    static bool Drag(GameObject& from, GameObject& to);
+};
+
+}  // namespace bb

@@ -19,7 +19,9 @@ LogState& State() {
 }  // namespace
 
 void Debug::Log(std::string_view text) {
-    LogLine line{Time::time, Time::frameCount, std::string(text)};
+    // Real time since the start, like the runner's script times: it keeps moving while the
+    // game is paused, so a paused run can still be followed.
+    LogLine line{Time::unscaledTime, Time::frameCount, std::string(text)};
     auto& s = State();
     Sink sink;
     bool echo;

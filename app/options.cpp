@@ -1,0 +1,183 @@
+#include "app/options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace bb::app {
+namespace {
+
+double ParseDouble(const std::string& flag, const std::string& v, double min) {
+    char* end = nullptr;
+    double d = std::strtod(v.c_str(), &end);
+    if (v.empty() || *end != '\0' || !std::isfinite(d) || d < min)
+        throw UsageError(flag + " needs a number of at least " + std::to_string(min).substr(0, 4) +
+                         ", got '" + v + "'");
+    return d;
+}
+
+long long ParseWhole(const std::string& flag, const std::string& v) {
+    long long n = 0;
+    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (v.empty() || ec != std::errc() || p != v.data() + v.size() || n < 0)
+        throw UsageError(flag + " needs a whole number of at least 0, got '" + v + "'");
+    return n;
+}
+
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return {};
+    size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+std::string HelpText() {
+    return R"(brumbolt: a monster, a city, a chain of objectives.
+
+Usage:
+  brumbolt                      start the game (scene "Menu")
+  brumbolt --headless [options] run the game without a window at a fixed frame time
+  brumbolt --validate DIR       check every scene file in DIR; lists errors and empty references
+  brumbolt --help               this text
+
+Options of --headless:
+  --scene NAME      the scene to start with (default Menu)
+  --frames N        run N frames
+  --seconds S       run S seconds of frame time (default 10 when neither is given)
+  --dt S            fixed frame time in seconds (default 1/60)
+  --seed N          seed of the game's random numbers (default 1)
+  --data-dir DIR    folder of the settings store (default $XDG_DATA_HOME/brumbolt)
+  --assets DIR      folder holding scenes/ and templates/ (default the game's own)
+  --script FILE     commands to play, one a line:
+                      at SECONDS click PATH
+                      at SECONDS key NAME down|up|tap
+                      at SECONDS drag PATH to PATH
+                      at SECONDS place PATH X Y Z
+                    PATH is an object's hierarchy path (HUD/PausePopup/Resume), NAME a key's
+                    SDL name (0, 1, Escape, F). SECONDS count from the start of the run.
+  --dump FILE       after the run, write the whole scene as JSON
+Log lines are printed as [t=SECONDS f=FRAME] text, t counting from the start of the run.
+)";
+}
+
+Options ParseOptions(const std::vector<std::string>& args, const std::string& defaultAssets) {
+    Options o;
+    o.assetsDir = defaultAssets;
+    static const std::vector<std::string> kValued = {"--scene", "--frames", "--seconds", "--dt",
+                                                     "--seed", "--data-dir", "--assets", "--script",
+                                                     "--dump", "--validate", "--screenshot"};
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i], value;
+        bool hasValue = false;
+        if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+            hasValue = true;
+        }
+        const bool valued = std::find(kValued.begin(), kValued.end(), flag) != kValued.end();
+        if (flag == "--headless" || flag == "--help" || flag == "-h") {
+            if (hasValue) throw UsageError(flag + " takes no value");
+            if (flag == "--headless") o.headless = true;
+            else o.help = true;
+            continue;
+        }
+        if (!valued) throw UsageError("unknown option '" + args[i] + "' (see --help)");
+        if (!hasValue) {
+            if (i + 1 >= args.size()) throw UsageError(flag + " needs a value");
+            value = args[++i];
+        }
+        if (flag == "--scene") {
+            if (value.empty()) throw UsageError("--scene needs a scene name");
+            o.scene = value;
+        } else if (flag == "--frames") o.frames = ParseWhole(flag, value);
+        else if (flag == "--seconds") o.seconds = ParseDouble(flag, value, 0);
+        else if (flag == "--dt") {
+            o.dt = ParseDouble(flag, value, 0);
+            if (o.dt <= 0 || o.dt > 1) throw UsageError("--dt needs a frame time above 0 and at most 1 s, got '" + value + "'");
+        } else if (flag == "--seed") o.seed = static_cast<unsigned>(ParseWhole(flag, value));
+        else if (flag == "--data-dir") o.dataDir = value;
+        else if (flag == "--assets") o.assetsDir = value;
+        else if (flag == "--script") o.script = value;
+        else if (flag == "--dump") o.dump = value;
+        else if (flag == "--validate") o.validateDir = value;
+        else if (flag == "--screenshot") o.screenshot = value;
+    }
+    if (o.frames && o.seconds) throw UsageError("give --frames or --seconds, not both");
+    return o;
+}
+
+std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& file) {
+    std::vector<ScriptCommand> out;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& msg) { throw UsageError(file + ":" + std::to_string(lineNo) + ": " + msg); };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ls(line);
+        std::string at, when, verb;
+        ls >> at >> when >> verb;
+        if (at != "at") fail("a command starts with 'at SECONDS', found '" + at + "'");
+        ScriptCommand c;
+        c.line = lineNo;
+        char* end = nullptr;
+        c.at = std::strtod(when.c_str(), &end);
+        if (when.empty() || *end != '\0' || !std::isfinite(c.at) || c.at < 0)
+            fail("'" + when + "' is not a time in seconds");
+        std::string rest;
+        std::getline(ls, rest);
+        rest = Trim(rest);
+        if (verb == "click") {
+            c.kind = ScriptCommand::Click;
+            if (rest.empty()) fail("click needs an object's path");
+            c.path = rest;
+        } else if (verb == "key") {
+            c.kind = ScriptCommand::Key;
+            std::istringstream ks(rest);
+            std::string action, extra;
+            ks >> c.key >> action >> extra;
+            if (c.key.empty() || action.empty() || !extra.empty())
+                fail("expected 'key NAME down|up|tap'");
+            if (action == "down") c.action = ScriptCommand::Down;
+            else if (action == "up") c.action = ScriptCommand::Up;
+            else if (action == "tap") c.action = ScriptCommand::Tap;
+            else fail("unknown key action '" + action + "' (expected down, up or tap)");
+        } else if (verb == "drag") {
+            c.kind = ScriptCommand::Drag;
+            auto sep = rest.find(" to ");
+            if (sep == std::string::npos) fail("expected 'drag PATH to PATH'");
+            c.path = Trim(rest.substr(0, sep));
+            c.path2 = Trim(rest.substr(sep + 4));
+            if (c.path.empty() || c.path2.empty()) fail("expected 'drag PATH to PATH'");
+        } else if (verb == "place") {
+            c.kind = ScriptCommand::Place;
+            // The path may hold spaces: the last three words are the position.
+            std::vector<size_t> starts;
+            for (size_t k = 0; k < rest.size(); ++k)
+                if (rest[k] != ' ' && (k == 0 || rest[k - 1] == ' ')) starts.push_back(k);
+            if (starts.size() < 4) fail("expected 'place PATH X Y Z'");
+            float* xyz[3] = {&c.x, &c.y, &c.z};
+            for (int k = 0; k < 3; ++k) {
+                size_t from = starts[starts.size() - 3 + k];
+                std::string w = Trim(rest.substr(from, rest.find(' ', from) - from));
+                char* e = nullptr;
+                double d = std::strtod(w.c_str(), &e);
+                if (w.empty() || *e != '\0' || !std::isfinite(d)) fail("'" + w + "' is not a number");
+                *xyz[k] = static_cast<float>(d);
+            }
+            c.path = Trim(rest.substr(0, starts[starts.size() - 3]));
+        } else {
+            fail("unknown command '" + verb + "' (expected click, key, drag or place)");
+        }
+        out.push_back(std::move(c));
+    }
+    std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.at < b.at; });
+    return out;
+}
+
+}  // namespace bb::app

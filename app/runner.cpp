@@ -1,0 +1,175 @@
+#include "app/runner.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "platform/core/application.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/scene/dump.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/store/settings_store.h"
+
+namespace bb::app {
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+void OnSignal(int) { g_interrupted = 1; }
+
+// Plays the script's commands at the input step of the first frame that reaches their time.
+class ScriptPlayer : public System {
+public:
+    ScriptPlayer(Engine& engine, std::vector<ScriptCommand> commands, std::string file)
+        : engine_(engine), commands_(std::move(commands)), file_(std::move(file)) {}
+
+    void BeginFrame() override {
+        for (auto& key : releaseNext_) Input::QueueKey(key, false);
+        releaseNext_.clear();
+        while (next_ < commands_.size() && commands_[next_].at <= Time::unscaledTime + Time::kEpsilon)
+            Play(commands_[next_++]);
+    }
+    void ProcessInput() override {
+        auto clicks = std::move(clicks_);
+        clicks_.clear();
+        for (auto& [line, target] : clicks) {
+            auto* g = static_cast<GameObject*>(target.object());
+            if (!g) continue;
+            if (!Pointer::Click(*g)) Fail(line, "nothing at '" + g->path() + "' took the click");
+        }
+        auto drags = std::move(drags_);
+        drags_.clear();
+        for (auto& d : drags) {
+            auto* a = static_cast<GameObject*>(d.from.object());
+            auto* b = static_cast<GameObject*>(d.to.object());
+            if (a && b && !Pointer::Drag(*a, *b))
+                Fail(d.line, "nothing at '" + a->path() + "' could be dragged");
+        }
+    }
+    int failures() const { return failures_; }
+
+private:
+    struct PendingDrag {
+        int line;
+        RefBase from, to;
+    };
+    void Fail(int line, const std::string& what) {
+        ++failures_;
+        Debug::Log("script " + file_ + ":" + std::to_string(line) + ": " + what);
+    }
+    GameObject* Resolve(const ScriptCommand& c, const std::string& path) {
+        GameObject* g = engine_.FindByPath(path, true);
+        if (!g) Fail(c.line, "no object at '" + path + "'");
+        return g;
+    }
+    void Play(const ScriptCommand& c) {
+        switch (c.kind) {
+            case ScriptCommand::Key:
+                if (c.action != ScriptCommand::Up) Input::QueueKey(c.key, true);
+                if (c.action == ScriptCommand::Up) Input::QueueKey(c.key, false);
+                if (c.action == ScriptCommand::Tap) releaseNext_.push_back(c.key);
+                break;
+            case ScriptCommand::Click:
+                if (auto* g = Resolve(c, c.path)) {
+                    if (!g->activeInHierarchy()) Fail(c.line, "'" + c.path + "' is not active");
+                    else clicks_.push_back({c.line, RefBase(g)});
+                }
+                break;
+            case ScriptCommand::Drag: {
+                auto* a = Resolve(c, c.path);
+                auto* b = Resolve(c, c.path2);
+                if (a && b) drags_.push_back({c.line, RefBase(a), RefBase(b)});
+                break;
+            }
+            case ScriptCommand::Place:
+                if (auto* g = Resolve(c, c.path)) g->transform().SetPosition({c.x, c.y, c.z});
+                break;
+        }
+    }
+
+    Engine& engine_;
+    std::vector<ScriptCommand> commands_;
+    std::string file_;
+    size_t next_ = 0;
+    std::vector<std::string> releaseNext_;
+    std::vector<std::pair<int, RefBase>> clicks_;
+    std::vector<PendingDrag> drags_;
+    int failures_ = 0;
+};
+
+bool WriteDump(const std::string& file, const Scene& scene) {
+    std::ofstream out(file);
+    if (!out) {
+        std::cerr << "brumbolt: cannot write the dump to " << file << "\n";
+        return false;
+    }
+    out << DumpScene(scene).dump(2) << "\n";
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int Run(const Options& o, bool realTime) {
+    if (!std::filesystem::is_directory(o.assetsDir + "/scenes")) {
+        std::cerr << "brumbolt: no scenes/ folder in the assets folder " << o.assetsDir << "\n";
+        return 2;
+    }
+    std::vector<ScriptCommand> commands;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script);
+        if (!in) {
+            std::cerr << "brumbolt: cannot read the script " << o.script << "\n";
+            return 2;
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        try {
+            commands = ParseScript(text, o.script);
+        } catch (const UsageError& e) {
+            std::cerr << "brumbolt: " << e.what() << "\n";
+            return 2;
+        }
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    Debug::SetEcho(true);
+    Random::InitState(o.seed);
+    PlayerPrefs::Open(o.dataDir.empty() ? SettingsStore::DefaultDirectory() : o.dataDir);
+
+    int code = 0;
+    {
+        Engine engine;
+        SceneManager scenes(engine, o.assetsDir, /*lockstep=*/!realTime);
+        ScriptPlayer script(engine, std::move(commands), o.script);
+        engine.AddSystem(script);
+        if (!scenes.LoadNow(o.scene)) {
+            PlayerPrefs::Close();
+            return 1;
+        }
+        const long long frames = o.frames.value_or(-1);
+        const double seconds = o.frames ? -1 : o.seconds.value_or(realTime ? -1 : 10.0);
+        auto next = std::chrono::steady_clock::now();
+        for (long long f = 0;; ++f) {
+            if (g_interrupted || engine.quitRequested) break;
+            if (frames >= 0 && f >= frames) break;
+            if (seconds >= 0 && Time::unscaledTime >= seconds - Time::kEpsilon) break;
+            engine.Frame(o.dt);
+            if (realTime) {
+                next += std::chrono::microseconds(static_cast<long long>(o.dt * 1e6));
+                std::this_thread::sleep_until(next);
+            }
+        }
+        if (Application::quitRequested()) Debug::Log("Application.Quit");
+        if (!o.dump.empty() && !WriteDump(o.dump, engine.scene())) code = 1;
+        if (script.failures() > 0) code = 1;
+        engine.RemoveSystem(script);
+    }
+    PlayerPrefs::Close();
+    return code;
+}
+
+}  // namespace bb::app

@@ -1,0 +1,141 @@
+// The brumbolt program as a developer and the end-to-end checks drive it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/options.h"
+
+namespace bb::app {
+namespace {
+namespace fs = std::filesystem;
+
+struct Result {
+    int code;
+    std::string out;
+};
+
+Result RunBrumbolt(const std::string& args) {
+    std::string cmd = std::string(BB_BRUMBOLT) + " " + args + " 2>&1";
+    Result r{0, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("brumbolt-runner-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string assets = std::string(BB_SOURCE_DIR) + "/tests/fixtures/runner";
+    RunnerTest() { fs::create_directories(dir); }
+    ~RunnerTest() override { fs::remove_all(dir); }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    std::string Headless(const std::string& more) {
+        return "--headless --assets " + assets + " --data-dir " + (dir / "data").string() + " --scene Start " + more;
+    }
+};
+
+TEST(Options, BadCommandLinesNameTheFlag) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus' (see --help)"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number of at least 0, got 'ten'"},
+        {{"--frames=-3"}, "--frames needs a whole number of at least 0, got '-3'"},
+        {{"--dt", "0"}, "--dt needs a frame time above 0 and at most 1 s, got '0'"},
+        {{"--frames", "3", "--seconds", "2"}, "give --frames or --seconds, not both"},
+        {{"--headless=yes"}, "--headless takes no value"},
+    };
+    for (auto& c : cases) {
+        try {
+            ParseOptions(c.args, "assets");
+            ADD_FAILURE() << "accepted " << ::testing::PrintToString(c.args);
+        } catch (const UsageError& e) {
+            EXPECT_EQ(e.what(), c.error);
+        }
+    }
+    Options o = ParseOptions({"--headless", "--scene=1", "--seconds", "2.5", "--seed", "7"}, "assets");
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scene, "1");
+    EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_EQ(o.seed, 7u);
+}
+
+TEST(Options, ScriptErrorsNameTheLine) {
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"at 1 clik A", "s.txt:1: unknown command 'clik' (expected click, key, drag or place)"},
+        {"# comment\n\nat x click A", "s.txt:3: 'x' is not a time in seconds"},
+        {"at 1 key F press", "s.txt:1: unknown key action 'press' (expected down, up or tap)"},
+        {"at 1 drag A B", "s.txt:1: expected 'drag PATH to PATH'"},
+        {"at 1 place A 1 2", "s.txt:1: expected 'place PATH X Y Z'"},
+        {"click A", "s.txt:1: a command starts with 'at SECONDS', found 'click'"},
+    };
+    for (auto& c : cases) {
+        try {
+            ParseScript(c.text, "s.txt");
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const UsageError& e) {
+            EXPECT_EQ(e.what(), c.error);
+        }
+    }
+    auto cmds = ParseScript("at 2 place HUD/Big Box 1 -2 3.5\nat 1 drag A/B to C D\nat 0.5 key Escape tap", "s");
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_EQ(cmds[0].kind, ScriptCommand::Key);  // sorted by time
+    EXPECT_EQ(cmds[1].path2, "C D");
+    EXPECT_EQ(cmds[2].path, "HUD/Big Box");
+    EXPECT_FLOAT_EQ(cmds[2].y, -2);
+}
+
+TEST_F(RunnerTest, RunsTheScenePlaysTheScriptAndDumps) {
+    std::string script = Write("s.txt", "at 0.1 place Root/Kid Box 1 2 3\nat 0.2 click Root/Nowhere\n");
+    std::string dump = (dir / "dump.json").string();
+    Result r = RunBrumbolt(Headless("--frames 30 --script " + script + " --dump " + dump));
+    EXPECT_EQ(r.code, 1) << r.out;  // the click named no object
+    EXPECT_NE(r.out.find("[t=0.200 f=12] script " + script + ":2: no object at 'Root/Nowhere'"), std::string::npos) << r.out;
+    std::ifstream in(dump);
+    auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["scene"], "Start");
+    EXPECT_EQ(j["frame"], 30);
+    EXPECT_EQ(j["objects"][1]["path"], "Root/Kid Box");
+    EXPECT_EQ(j["objects"][1]["position"], nlohmann::json::array({1, 2, 3}));
+}
+
+TEST_F(RunnerTest, FailuresAreClearAndNonZero) {
+    Result missing = RunBrumbolt(Headless("--frames 1 --scene Nowhere"));
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.out.find("Scene 'Nowhere' couldn't be loaded because it is not in"), std::string::npos) << missing.out;
+
+    Result bad = RunBrumbolt("--headless --frames x");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.out.find("brumbolt: --frames needs a whole number"), std::string::npos);
+
+    Result invalid = RunBrumbolt("--validate " + std::string(BB_SOURCE_DIR) + "/tests/fixtures/broken --assets " +
+                                 std::string(BB_SOURCE_DIR) + "/tests/fixtures");
+    EXPECT_EQ(invalid.code, 1);
+    EXPECT_NE(invalid.out.find("Broken.json: error: broken JSON"), std::string::npos) << invalid.out;
+}
+
+TEST_F(RunnerTest, TheGamesOwnScenesValidate) {
+    Result r = RunBrumbolt("--validate " + std::string(BB_SOURCE_DIR) + "/assets/scenes");
+    EXPECT_EQ(r.code, 0) << r.out;
+}
+
+}  // namespace
+}  // namespace bb::app
