@@ -1,0 +1,155 @@
+// Per-frame costs of the engine core: hook dispatch, waiting sequences, scene loading.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
+#include "platform/scene/scene_file.h"
+#include "platform/scene/scene_manager.h"
+
+namespace bb {
+namespace {
+
+struct Ticker : Behaviour {
+    int ticks = 0;
+    void Update() override { ++ticks; }
+};
+
+struct Idle : Behaviour {
+    int value = 0;
+};
+
+struct Sleeper : Behaviour {
+    Routine Nap() { co_await Wait(1e9); }
+};
+
+struct BenchA : Behaviour {
+    int count = 0;
+    float speed = 1;
+    std::string label;
+    Ref<GameObject> target;
+};
+struct BenchB : Behaviour {
+    Vector3 offset{0, 0, 0};
+    bool flag = false;
+};
+struct BenchC : Behaviour {
+    std::vector<float> values;
+    Color tint;
+};
+BB_REGISTER(BenchA, "BenchA") {
+    type.Field("count", &BenchA::count);
+    type.Field("speed", &BenchA::speed);
+    type.Field("label", &BenchA::label);
+    type.Field("target", &BenchA::target);
+}
+BB_REGISTER(BenchB, "BenchB") {
+    type.Field("offset", &BenchB::offset);
+    type.Field("flag", &BenchB::flag);
+}
+BB_REGISTER(BenchC, "BenchC") {
+    type.Field("values", &BenchC::values);
+    type.Field("tint", &BenchC::tint);
+}
+
+constexpr int kObjects = 10000;
+
+// The yardstick: a plain loop of virtual calls over the same behaviours.
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    Engine engine;
+    std::vector<Component*> list;
+    for (int i = 0; i < kObjects; ++i) list.push_back(&GameObject::Create("t")->AddComponent<Ticker>());
+    for (auto _ : state) {
+        for (Component* c : list) c->Update();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_PlainVirtualLoop);
+
+// A whole engine frame with 10,000 behaviours that override Update.
+void BM_FrameUpdateDispatch(benchmark::State& state) {
+    Engine engine;
+    for (int i = 0; i < kObjects; ++i) GameObject::Create("t")->AddComponent<Ticker>();
+    engine.Frame();
+    for (auto _ : state) engine.Frame();
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_FrameUpdateDispatch);
+
+// Behaviours without Update must cost nothing per frame: compare with an empty scene.
+void BM_FrameIdleBehaviours(benchmark::State& state) {
+    Engine engine;
+    for (int i = 0; i < state.range(0); ++i) GameObject::Create("i")->AddComponent<Idle>();
+    engine.Frame();
+    for (auto _ : state) engine.Frame();
+}
+BENCHMARK(BM_FrameIdleBehaviours)->Arg(0)->Arg(kObjects);
+
+// The dispatch frame again, with 100,000 sequences waiting and none due.
+void BM_FrameWithWaitingSequences(benchmark::State& state) {
+    Engine engine;
+    for (int i = 0; i < kObjects; ++i) GameObject::Create("t")->AddComponent<Ticker>();
+    auto& s = GameObject::Create("s")->AddComponent<Sleeper>();
+    for (int i = 0; i < state.range(0); ++i) s.StartCoroutine(s.Nap());
+    engine.Frame();
+    for (auto _ : state) engine.Frame();
+    state.counters["waiting"] = static_cast<double>(engine.scheduler().routineCount());
+}
+BENCHMARK(BM_FrameWithWaitingSequences)->Arg(0)->Arg(100000);
+
+std::string GeneratedScene(int objects) {
+    Json list = Json::array();
+    for (int i = 0; i < objects; ++i) {
+        list.push_back(Json{
+            {"id", "o" + std::to_string(i)},
+            {"name", "Object " + std::to_string(i)},
+            {"transform", {{"position", {i, 0, -i}}, {"rotation", {0, i % 360, 0}}}},
+            {"components",
+             {{{"type", "BenchA"},
+               {"fields", {{"count", i}, {"speed", 2.5}, {"label", "crate"},
+                           {"target", {{"ref", "o" + std::to_string((i + 1) % objects)}}}}}},
+              {{"type", "BenchB"}, {"fields", {{"offset", {1, 2, 3}}, {"flag", true}}}},
+              {{"type", "BenchC"}, {"fields", {{"values", {1, 2, 3, 4}}, {"tint", {1, 0.5, 0.2, 1}}}}}}}});
+    }
+    return Json{{"scene", "Generated"}, {"objects", list}}.dump();
+}
+
+// Parse and build a scene file of 5,000 objects with 3 components each (what a load does off
+// the main thread).
+void BM_LoadGeneratedScene(benchmark::State& state) {
+    Engine engine;
+    const std::string text = GeneratedScene(5000);
+    TemplateCache templates(".");
+    for (auto _ : state) {
+        SceneBuilder b("generated.json", templates);
+        auto scene = b.BuildScene(Json::parse(text));
+        if (!scene) state.SkipWithError("the generated scene did not load");
+        benchmark::DoNotOptimize(scene);
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_LoadGeneratedScene)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Adopting it into the engine (Awake, OnEnable, tag index), the main-thread part.
+void BM_ActivateGeneratedScene(benchmark::State& state) {
+    Engine engine;
+    const std::string text = GeneratedScene(5000);
+    TemplateCache templates(".");
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneBuilder b("generated.json", templates);
+        auto scene = b.BuildScene(Json::parse(text));
+        state.ResumeTiming();
+        engine.ReplaceScene(std::move(scene));
+    }
+}
+BENCHMARK(BM_ActivateGeneratedScene)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace bb
+
+BENCHMARK_MAIN();
