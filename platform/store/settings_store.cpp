@@ -105,33 +105,30 @@ Verdict Inspect(sqlite3* db) {
     if (!problems.empty()) return {Verdict::Damaged, "integrity check failed: " + problems[0]};
 
     bool ours = false, others = false;
-    v = Query(db, "SELECT name FROM sqlite_schema WHERE type = 'table'", [&](sqlite3_stmt* s) {
-        (Text(s, 0) == "settings" ? ours : others) = true;
-    });
+    v = Query(db, "SELECT name FROM sqlite_schema WHERE type = 'table'",
+              [&](sqlite3_stmt* s) { (Text(s, 0) == "settings" ? ours : others) = true; });
     if (v.state != Verdict::Ok) return v;
     if (!ours) {
         if (others) return {Verdict::Damaged, "it holds other tables but no settings table"};
         return {};
     }
 
-    std::vector<std::string> found;
+    std::string found;
+    size_t count = 0;
     bool match = true;
     v = Query(db, "PRAGMA table_info(settings)", [&](sqlite3_stmt* s) {
-        size_t i = found.size();
-        found.push_back(Text(s, 1));
-        match = match && i < std::size(kColumns) && found[i] == kColumns[i].name &&
-                SameType(Text(s, 2), kColumns[i].type) &&
+        size_t i = count++;
+        std::string name = Text(s, 1), type = Text(s, 2);
+        found += (i ? ", " : "") + name + (type.empty() ? "" : " " + type);
+        match = match && i < std::size(kColumns) && name == kColumns[i].name &&
+                SameType(type, kColumns[i].type) &&
                 sqlite3_column_int(s, 3) == kColumns[i].notNull &&
                 sqlite3_column_int(s, 5) == kColumns[i].primaryKey;
     });
     if (v.state != Verdict::Ok) return v;
-    if (!match || found.size() != std::size(kColumns)) {
-        std::string cols;
-        for (auto& c : found) cols += (cols.empty() ? "" : ", ") + c;
-        return {Verdict::Damaged,
-                "its settings table has the wrong shape: (" + cols + ") instead of the "
-                "columns (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value BLOB)"};
-    }
+    if (!match || count != std::size(kColumns))
+        return {Verdict::Damaged, "its settings table has the wrong shape: columns " + found +
+                                      " instead of key TEXT, kind TEXT, value BLOB"};
     return {};
 }
 
@@ -209,7 +206,8 @@ std::string SettingsStore::DefaultDirectory() {
     return (base / "brumbolt").string();
 }
 
-SettingsStore::SettingsStore(const std::string& dir) : path_((fs::path(dir) / "settings.db").string()) {
+SettingsStore::SettingsStore(const std::string& dir)
+    : path_((fs::path(dir) / "settings.db").string()) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
@@ -221,7 +219,9 @@ SettingsStore::SettingsStore(const std::string& dir) : path_((fs::path(dir) / "s
     persistent_ = Open(path_);
 }
 
-SettingsStore::~SettingsStore() { CloseDb(); }
+SettingsStore::~SettingsStore() {
+    CloseDb();
+}
 
 void SettingsStore::CloseDb() {
     for (auto stmt : {&select_, &upsert_, &delete_, &deleteAll_}) {
@@ -237,9 +237,9 @@ namespace {
 // Opens `path` and makes it ready for use, or says why not. The connection is left open only
 // when the verdict is Ok.
 Verdict OpenFile(const std::string& path, sqlite3*& db) {
-    int rc = sqlite3_open_v2(path.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Verdict v;
     if (rc != SQLITE_OK) {
         v = db ? Failure(db, rc) : Verdict{Verdict::Unusable, sqlite3_errstr(rc)};
@@ -407,8 +407,10 @@ void SettingsStore::SetInt(const std::string& key, int value) {
 void SettingsStore::SetFloat(const std::string& key, float value) {
     std::lock_guard lock(mutex_);
     // SQLite turns a NaN into NULL on its own; saying so here keeps the read side honest.
-    if (upsert_ && std::isnan(value)) sqlite3_bind_null(upsert_, 3);
-    else if (upsert_) sqlite3_bind_double(upsert_, 3, value);
+    if (upsert_ && std::isnan(value))
+        sqlite3_bind_null(upsert_, 3);
+    else if (upsert_)
+        sqlite3_bind_double(upsert_, 3, value);
     Write(key, Kind::Float, upsert_);
 }
 
@@ -420,38 +422,38 @@ void SettingsStore::SetString(const std::string& key, const std::string& value) 
 }
 
 void SettingsStore::Write(const std::string& key, Kind kind, sqlite3_stmt* bound) {
-    if (!bound) return LogWriteError("save", key);
+    if (!bound) return LogWriteError("save", &key);
     sqlite3_bind_text(bound, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_text(bound, 2, KindName(static_cast<int>(kind)), -1, SQLITE_STATIC);
-    Run(bound, "save", key);
+    Run(bound, "save", &key);
 }
 
 void SettingsStore::DeleteKey(const std::string& key) {
     std::lock_guard lock(mutex_);
-    if (!delete_) return LogWriteError("delete", key);
+    if (!delete_) return LogWriteError("delete", &key);
     sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    Run(delete_, "delete", key);
+    Run(delete_, "delete", &key);
 }
 
 void SettingsStore::DeleteAll() {
     std::lock_guard lock(mutex_);
-    if (!deleteAll_) return LogWriteError("delete", "");
-    Run(deleteAll_, "delete", "");
+    if (!deleteAll_) return LogWriteError("delete", nullptr);
+    Run(deleteAll_, "delete", nullptr);
 }
 
 // One statement in autocommit mode is one transaction: when step returns DONE the commit
 // has been synced.
-void SettingsStore::Run(sqlite3_stmt* stmt, const std::string& what, const std::string& key) {
-    if (sqlite3_step(stmt) != SQLITE_DONE) LogWriteError(what, key);
+void SettingsStore::Run(sqlite3_stmt* stmt, const char* verb, const std::string* key) {
+    if (sqlite3_step(stmt) != SQLITE_DONE) LogWriteError(verb, key);
     // Reset even after a failure, or the next write on this statement fails too.
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
 }
 
-void SettingsStore::LogWriteError(const std::string& what, const std::string& key) const {
-    std::string target = what == "delete" && key.empty() ? "all keys" : "key " + key;
+void SettingsStore::LogWriteError(const char* verb, const std::string* key) const {
+    std::string target = key ? "key " + *key : "all keys";
     std::string why = db_ ? sqlite3_errmsg(db_) : "the store is not open";
-    Debug::Log("Settings store " + path_ + " cannot " + what + " " + target + " (" + why + ")");
+    Debug::Log("Settings store " + path_ + " cannot " + verb + " " + target + " (" + why + ")");
 }
 
 namespace {
@@ -495,13 +497,23 @@ float PlayerPrefs::GetFloat(const std::string& key, float fallback) {
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& fallback) {
     return Store().GetString(key, fallback);
 }
-void PlayerPrefs::SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    Store().SetInt(key, value);
+}
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    Store().SetFloat(key, value);
+}
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     Store().SetString(key, value);
 }
-bool PlayerPrefs::HasKey(const std::string& key) { return Store().HasKey(key); }
-void PlayerPrefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
-void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
+bool PlayerPrefs::HasKey(const std::string& key) {
+    return Store().HasKey(key);
+}
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    Store().DeleteKey(key);
+}
+void PlayerPrefs::DeleteAll() {
+    Store().DeleteAll();
+}
 
 }  // namespace bb

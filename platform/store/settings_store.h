@@ -53,8 +53,9 @@ private:
     void CloseDb();
     bool Read(const std::string& key, Row& row) const;
     void Write(const std::string& key, Kind kind, sqlite3_stmt* bound);
-    void Run(sqlite3_stmt* stmt, const std::string& what, const std::string& key);
-    void LogWriteError(const std::string& what, const std::string& key) const;
+    // `verb` and `key` name the write in the log; no key means every key.
+    void Run(sqlite3_stmt* stmt, const char* verb, const std::string* key);
+    void LogWriteError(const char* verb, const std::string* key) const;
 
     std::string path_;
     bool persistent_ = false;
