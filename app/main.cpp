@@ -20,11 +20,15 @@ int main(int argc, char** argv) {
     }
     if (!o.validateDir.empty()) return bb::ValidateScenes(o.validateDir, o.assetsDir, std::cout) > 0 ? 1 : 0;
     if (!o.screenshot.empty()) {
-        std::cerr << "brumbolt: --screenshot needs the window, which this build does not have yet\n";
-        return 2;
+        if (o.headless) {
+            std::cerr << "brumbolt: --screenshot draws the window; leave out --headless\n";
+            return 2;
+        }
+        if (!o.seconds && !o.frames) {
+            std::cerr << "brumbolt: --screenshot needs --seconds S (or --frames N) to know when to take it\n";
+            return 2;
+        }
+        return Run(o, RunMode::Screenshot);
     }
-    if (o.headless) return Run(o, /*realTime=*/false);
-    std::cout << "brumbolt: this build has no window yet; running the game headless in real time "
-                 "on scene " << o.scene << " (Ctrl-C to stop)\n";
-    return Run(o, /*realTime=*/true);
+    return Run(o, o.headless ? RunMode::Headless : RunMode::Windowed);
 }

@@ -7,6 +7,8 @@
 #include <iostream>
 #include <thread>
 
+#include "app/frontend.h"
+#include "platform/app/window.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
@@ -113,7 +115,7 @@ bool WriteDump(const std::string& file, const Scene& scene) {
 
 }  // namespace
 
-int Run(const Options& o, bool realTime) {
+int Run(const Options& o, RunMode mode) {
     if (!std::filesystem::is_directory(o.assetsDir + "/scenes")) {
         std::cerr << "brumbolt: no scenes/ folder in the assets folder " << o.assetsDir << "\n";
         return 2;
@@ -134,40 +136,96 @@ int Run(const Options& o, bool realTime) {
         }
     }
 
+    std::unique_ptr<Window> window;
+    if (mode == RunMode::Windowed || mode == RunMode::Screenshot) {
+        WindowOptions wo;
+        wo.offscreen = mode == RunMode::Screenshot;
+        std::string error;
+        window = Window::Open(wo, error);
+        if (!window) {
+            if (mode == RunMode::Screenshot) {
+                std::cerr << "brumbolt: " << error << "\n";
+                return 1;
+            }
+            std::cout << "brumbolt: " << error << "; running the game headless in real time\n";
+            mode = RunMode::RealTimeHeadless;
+        }
+    }
+    const bool fixedStep = mode == RunMode::Headless || mode == RunMode::Screenshot;
+    // With no display the window is offscreen and has no vsync to hold it back.
+    const bool paced = mode == RunMode::RealTimeHeadless ||
+                       (mode == RunMode::Windowed && window && window->offscreen());
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     Debug::SetEcho(true);
     Random::InitState(o.seed);
     PlayerPrefs::Open(o.dataDir.empty() ? SettingsStore::DefaultDirectory() : o.dataDir);
+    if (window) Application::SetBackend(window.get());
 
     int code = 0;
     {
         Engine engine;
-        SceneManager scenes(engine, o.assetsDir, /*lockstep=*/!realTime);
+        // Fixed-step runs load in lockstep so they repeat exactly; the game loads freely.
+        SceneManager scenes(engine, o.assetsDir, /*lockstep=*/fixedStep);
         ScriptPlayer script(engine, std::move(commands), o.script);
         engine.AddSystem(script);
+        std::unique_ptr<Frontend> frontend;
+        if (window) frontend = std::make_unique<Frontend>(engine, *window, o.assetsDir);
         if (!scenes.LoadNow(o.scene)) {
+            engine.RemoveSystem(script);
+            Application::SetBackend(nullptr);
             PlayerPrefs::Close();
             return 1;
         }
         const long long frames = o.frames.value_or(-1);
-        const double seconds = o.frames ? -1 : o.seconds.value_or(realTime ? -1 : 10.0);
-        auto next = std::chrono::steady_clock::now();
+        const double defaultSeconds = mode == RunMode::Headless ? 10.0 : -1.0;
+        const double seconds = o.frames ? -1 : o.seconds.value_or(defaultSeconds);
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        auto next = last;
         for (long long f = 0;; ++f) {
             if (g_interrupted || engine.quitRequested) break;
             if (frames >= 0 && f >= frames) break;
             if (seconds >= 0 && Time::unscaledTime >= seconds - Time::kEpsilon) break;
-            engine.Frame(o.dt);
-            if (realTime) {
-                next += std::chrono::microseconds(static_cast<long long>(o.dt * 1e6));
+            if (window) {
+                if (!window->PumpEvents()) break;
+                if (window->suspended()) {
+                    window->WaitWhileSuspended();
+                    last = Clock::now();  // the time away is not game time
+                    next = last;
+                }
+            }
+            double dt = o.dt;
+            if (mode == RunMode::Windowed) {
+                auto now = Clock::now();
+                dt = std::chrono::duration<double>(now - last).count();
+                last = now;
+            }
+            engine.Frame(dt);
+            if (window && mode == RunMode::Windowed) window->Present();
+            const int fps = Application::targetFrameRate();
+            if (paced || (mode == RunMode::Windowed && fps > 0)) {
+                const double frame = paced ? o.dt : 1.0 / fps;
+                next += std::chrono::microseconds(static_cast<long long>(frame * 1e6));
+                if (next < Clock::now()) next = Clock::now();
                 std::this_thread::sleep_until(next);
             }
         }
         if (Application::quitRequested()) Debug::Log("Application.Quit");
+        if (mode == RunMode::Screenshot) {
+            std::string error;
+            if (!window->SaveScreenshot(o.screenshot, error)) {
+                std::cerr << "brumbolt: cannot write the screenshot " << o.screenshot << ": " << error << "\n";
+                code = 1;
+            }
+        }
         if (!o.dump.empty() && !WriteDump(o.dump, engine.scene())) code = 1;
         if (script.failures() > 0) code = 1;
+        frontend.reset();
         engine.RemoveSystem(script);
     }
+    Application::SetBackend(nullptr);
     PlayerPrefs::Close();
     return code;
 }

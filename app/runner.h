@@ -5,7 +5,14 @@
 
 namespace bb::app {
 
+enum class RunMode {
+    Headless,          // fixed frame time, as fast as it goes, lockstep loads
+    RealTimeHeadless,  // no window to be had: the game paced in real time
+    Windowed,          // the game in its window, frame time measured
+    Screenshot,        // offscreen window, fixed frame time, the last frame written to a file
+};
+
 // Exit codes: 0 fine, 1 the scene or a script command failed, 2 a usage error.
-int Run(const Options& options, bool realTime);
+int Run(const Options& options, RunMode mode);
 
 }  // namespace bb::app

@@ -1,0 +1,25 @@
+#pragma once
+// What the windowed game adds to the engine: drawing the scene and its UI each frame, and
+// turning the window's pointer events into the UI's. Kept apart from the runner's loop so the
+// headless runner stays free of SDL and OpenGL.
+#include <memory>
+#include <string>
+
+#include "platform/app/window.h"
+#include "platform/core/engine.h"
+
+namespace bb::app {
+
+class Frontend : public System {
+public:
+    Frontend(Engine& engine, Window& window, std::string assetsDir);
+    ~Frontend() override;
+    void Draw() override;
+
+private:
+    Engine& engine_;
+    Window& window_;
+    std::string assetsDir_;
+};
+
+}  // namespace bb::app

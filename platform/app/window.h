@@ -1,0 +1,64 @@
+#pragma once
+// The game's window: SDL2 with an OpenGL 3.3 core context. It turns SDL's events into the
+// engine's input (keys by SDL name, pointer presses and moves, touches as pointers), keeps the
+// application requests (quit, open URL, orientation, cursor) and can write the frame to a PNG.
+// With no display (or for screenshots) it runs on SDL's offscreen driver through EGL.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/application.h"
+
+struct SDL_Window;
+
+namespace bb {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool offscreen = false;
+    bool vsync = true;
+    std::string title = "Brumbolt";
+};
+
+enum class PointerPhase { Down, Move, Up };
+
+class Window : public ApplicationBackend {
+public:
+    // Null with `error` set when no window or GL context can be had.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window() override;
+
+    // Handles every waiting event; false once the player closed the window.
+    bool PumpEvents();
+    // Lost focus or sent to the background: the game loop stops and sound pauses.
+    bool suspended() const { return suspended_; }
+    void WaitWhileSuspended();
+    void Present();
+    bool SaveScreenshot(const std::string& file, std::string& error) const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool offscreen() const { return offscreen_; }
+
+    // Pointer events in window pixels, top-left origin; touches arrive here too.
+    std::function<void(PointerPhase, float x, float y)> onPointer;
+    std::function<void(bool suspended)> onSuspend;
+
+    // ApplicationBackend
+    void Quit() override;
+    void OpenURL(const std::string& url) override;
+    void SetOrientation(ScreenOrientation o) override;
+    void SetCursor(bool visible, CursorLockMode mode) override;
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    int width_ = 0, height_ = 0;
+    bool offscreen_ = false;
+    bool suspended_ = false;
+    bool closed_ = false;
+    bool mouseDown_ = false;
+};
+
+}  // namespace bb
