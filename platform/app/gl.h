@@ -1,0 +1,63 @@
+#pragma once
+// Small OpenGL 3.3 helpers for the window's drawing: programs, textures, and a 2D quad drawer
+// in window pixels (top-left origin) for the UI.
+#include <epoxy/gl.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+struct SDL_Surface;
+
+namespace bb::gl {
+
+class Program {
+public:
+    Program() = default;
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    // False with `error` when a shader does not compile or link.
+    bool Build(const char* vertex, const char* fragment, std::string& error);
+    void Use() const { glUseProgram(id_); }
+    GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+
+private:
+    GLuint id_ = 0;
+};
+
+struct Texture {
+    GLuint id = 0;
+    int width = 0, height = 0;
+    Texture() = default;
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    bool FromSurface(SDL_Surface* s);  // any format; converted to RGBA
+    bool FromFile(const std::string& file);
+};
+
+// Quads in window pixels: solid, textured, tinted, clipped to a horizontal, vertical or radial
+// fill. One buffer, drawn as it goes: the UI has few elements.
+class QuadDrawer {
+public:
+    bool Init(std::string& error);
+    void Begin(int width, int height);
+    enum class Fill { None, Horizontal, Vertical, Radial };
+    // Rect (x, y, w, h); `texture` 0 for a solid colour; `amount` 0..1 for fills; `origin`
+    // which side a linear fill starts from, or (for radial) where the sweep starts.
+    void Draw(const Vector4& rect, const Color& color, GLuint texture = 0, Fill fill = Fill::None,
+              float amount = 1, int origin = 0);
+    void End();
+
+private:
+    Program program_;
+    GLuint vao_ = 0, vbo_ = 0;
+    GLuint white_ = 0;
+    int width_ = 1, height_ = 1;
+};
+
+}  // namespace bb::gl
