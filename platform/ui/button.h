@@ -1,0 +1,23 @@
+#pragma once
+// A button: a click calls its onClick list, the calls bound in the scene file first, then the
+// listeners game code added, in the order they were added. A click does nothing while the
+// button cannot be used: not interactable, under a canvas group that is not, inactive, switched
+// off, or on a hidden canvas.
+#include "platform/core/event.h"
+#include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
+
+namespace bb {
+
+class Button : public Selectable, public IPointerClickHandler {
+public:
+    Event onClick;
+
+    void OnPointerClick() override;
+    // Whether a click now would reach onClick.
+    bool CanBeClicked() const;
+    // The picture the state colours tint, as game code dims and lights buttons through it.
+    Ref<Image> image() const;
+};
+
+}  // namespace bb
