@@ -2,19 +2,23 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/core/log.h"
+
 namespace bb::app {
 
 Frontend::Frontend(Engine& engine, Window& window, std::string assetsDir)
     : engine_(engine), window_(window), assetsDir_(std::move(assetsDir)) {
+    std::string error;
+    ready_ = scene_.Init(assetsDir_, error);
+    if (!ready_) Debug::Log("The window cannot draw: " + error);
     engine_.AddSystem(*this);
 }
 
 Frontend::~Frontend() { engine_.RemoveSystem(*this); }
 
 void Frontend::Draw() {
-    glViewport(0, 0, window_.width(), window_.height());
-    glClearColor(0.35f, 0.55f, 0.85f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!ready_) return;
+    scene_.Draw(engine_.scene(), window_.width(), window_.height());
 }
 
 }  // namespace bb::app

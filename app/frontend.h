@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/scene_drawer.h"
 #include "platform/app/window.h"
 #include "platform/core/engine.h"
 
@@ -20,6 +21,8 @@ private:
     Engine& engine_;
     Window& window_;
     std::string assetsDir_;
+    SceneDrawer scene_;
+    bool ready_ = false;
 };
 
 }  // namespace bb::app
