@@ -9,16 +9,28 @@ namespace bb::app {
 Frontend::Frontend(Engine& engine, Window& window, std::string assetsDir)
     : engine_(engine), window_(window), assetsDir_(std::move(assetsDir)) {
     std::string error;
-    ready_ = scene_.Init(assetsDir_, error);
+    ready_ = scene_.Init(assetsDir_, error) && ui_.Init(assetsDir_, error);
     if (!ready_) Debug::Log("The window cannot draw: " + error);
     engine_.AddSystem(*this);
+    // Mouse and touch reach the UI's event system, queued for the frame's input step.
+    window_.onPointer = [](PointerPhase phase, float x, float y) {
+        EventSystem* events = EventSystem::current();
+        if (!events) return;
+        if (phase == PointerPhase::Down) events->PointerDown(x, y);
+        else if (phase == PointerPhase::Move) events->PointerMove(x, y);
+        else events->PointerUp(x, y);
+    };
 }
 
-Frontend::~Frontend() { engine_.RemoveSystem(*this); }
+Frontend::~Frontend() {
+    window_.onPointer = nullptr;
+    engine_.RemoveSystem(*this);
+}
 
 void Frontend::Draw() {
     if (!ready_) return;
     scene_.Draw(engine_.scene(), window_.width(), window_.height());
+    ui_.Draw(scene_, window_.width(), window_.height());
 }
 
 }  // namespace bb::app

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/app/scene_drawer.h"
+#include "platform/app/ui_drawer.h"
+#include "platform/ui/event_system.h"
 #include "platform/app/window.h"
 #include "platform/core/engine.h"
 
@@ -22,6 +24,7 @@ private:
     Window& window_;
     std::string assetsDir_;
     SceneDrawer scene_;
+    UiDrawer ui_;
     bool ready_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/scene/dump.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/event_system.h"
 
 namespace bb::app {
 namespace {
@@ -168,6 +169,8 @@ int Run(const Options& o, RunMode mode) {
         Engine engine;
         // Fixed-step runs load in lockstep so they repeat exactly; the game loads freely.
         SceneManager scenes(engine, o.assetsDir, /*lockstep=*/fixedStep);
+        // The UI's event system before the script, so a script's click is raycast like a finger.
+        EventSystem events(engine);
         ScriptPlayer script(engine, std::move(commands), o.script);
         engine.AddSystem(script);
         std::unique_ptr<Frontend> frontend;

@@ -1,0 +1,54 @@
+#include "platform/app/ui_drawer.h"
+
+#include <algorithm>
+
+#include "platform/app/scene_drawer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_tree.h"
+
+namespace bb {
+
+bool UiDrawer::Init(const std::string& assetsDir, std::string& error) {
+    return quads_.Init(error) && text_.Init(assetsDir, error);
+}
+
+void UiDrawer::Cover(const Color& c, int width, int height) {
+    quads_.Begin(width, height);
+    quads_.Draw({0, 0, static_cast<float>(width), static_cast<float>(height)}, c);
+    quads_.End();
+}
+
+void UiDrawer::Draw(SceneDrawer& textures, int width, int height) {
+    quads_.Begin(width, height);
+    const float scale = ui::Scale();
+    for (const UiElement& e : ui::Elements()) {
+        Color c = e.graphic->drawColor();
+        c.a *= e.alpha;
+        const Vector4 rect{e.rect.x, e.rect.y, e.rect.width, e.rect.height};
+        if (auto* img = dynamic_cast<Image*>(e.graphic)) {
+            const gl::Texture* tex = textures.TextureFor(img->sprite.path);
+            gl::QuadDrawer::Fill fill = gl::QuadDrawer::Fill::None;
+            if (img->fillAmount() < 1) {
+                fill = img->fillMethod == FillMethod::Horizontal ? gl::QuadDrawer::Fill::Horizontal
+                       : img->fillMethod == FillMethod::Vertical ? gl::QuadDrawer::Fill::Vertical
+                                                                 : gl::QuadDrawer::Fill::Radial;
+            }
+            quads_.Draw(rect, c, tex ? tex->id : 0, fill, img->fillAmount());
+        } else if (auto* txt = dynamic_cast<Text*>(e.graphic)) {
+            const int px = std::max(1, static_cast<int>(txt->fontSize * scale + 0.5f));
+            const gl::Texture* tex = text_.Get(txt->text, px, static_cast<int>(e.rect.width));
+            if (!tex) continue;
+            const int a = static_cast<int>(txt->alignment);
+            const int col = a % 3, row = a / 3;  // left/centre/right, upper/middle/lower
+            const float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
+            const float x = e.rect.x + (e.rect.width - w) * (col * 0.5f);
+            const float y = e.rect.y + (e.rect.height - h) * (row * 0.5f);
+            quads_.Draw({x, y, w, h}, c, tex->id);
+        }
+    }
+    quads_.End();
+    text_.EndFrame();
+}
+
+}  // namespace bb
