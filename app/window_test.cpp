@@ -1,0 +1,80 @@
+// The windowed game drawn offscreen: what a player would see, read back from the picture.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <array>
+#include <cstring>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Pixel {
+    int r, g, b;
+};
+
+class Picture {
+public:
+    explicit Picture(const std::string& file) : s_(IMG_Load(file.c_str())) {}
+    ~Picture() {
+        if (s_) SDL_FreeSurface(s_);
+    }
+    bool ok() const { return s_ != nullptr; }
+    int width() const { return s_->w; }
+    int height() const { return s_->h; }
+    Pixel At(int x, int y) const {
+        Uint32 v = 0;
+        auto* p = static_cast<const Uint8*>(s_->pixels) + y * s_->pitch + x * s_->format->BytesPerPixel;
+        std::memcpy(&v, p, s_->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(v, s_->format, &r, &g, &b);
+        return {r, g, b};
+    }
+
+private:
+    SDL_Surface* s_;
+};
+
+int RunShot(const std::string& file, const std::string& more = "") {
+    std::string cmd = std::string(BB_BRUMBOLT) + " --screenshot " + file + " --seconds 0.2 --assets " +
+                      BB_SOURCE_DIR + "/tests/fixtures/window --scene Shot --data-dir " +
+                      (fs::temp_directory_path() / "brumbolt-window-test").string() + " " + more +
+                      " > /dev/null 2>&1";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Window, ScreenshotShowsTheSceneAndTheUiOverIt) {
+    const std::string file = (fs::temp_directory_path() / ("brumbolt-shot-" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_EQ(RunShot(file), 0);
+    Picture pic(file);
+    ASSERT_TRUE(pic.ok()) << IMG_GetError();
+    EXPECT_EQ(pic.width(), 1280);
+    EXPECT_EQ(pic.height(), 720);
+    // The camera's clear colour in a corner, the red cube in the middle, the dark panel with
+    // its white label below, the green bar filled to 60% from the left at the top.
+    Pixel sky = pic.At(5, 5), cube = pic.At(620, 380), panel = pic.At(460, 610), bar = pic.At(400, 40),
+          emptyBar = pic.At(800, 40);
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(cube.r, 150);
+    EXPECT_LT(cube.g, 120);
+    EXPECT_LT(panel.r, 80);
+    EXPECT_GT(bar.g, 180);
+    EXPECT_LT(bar.r, 100);
+    EXPECT_GT(emptyBar.b, emptyBar.g);  // past the fill: the sky shows through
+    int white = 0;
+    for (int x = 560; x < 720; ++x)
+        if (Pixel p = pic.At(x, 560); p.r > 200 && p.g > 200 && p.b > 200) ++white;
+    EXPECT_GT(white, 5) << "the label's letters";
+    fs::remove(file);
+}
+
+TEST(Window, ScreenshotNeedsToKnowWhen) {
+    int status = std::system((std::string(BB_BRUMBOLT) + " --screenshot /tmp/never.png > /dev/null 2>&1").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
