@@ -57,6 +57,7 @@ Engine::~Engine() {
     for (auto& r : old->roots_) DestroyNow(*r);
     old->roots_.clear();
     scheduler_.Clear();
+    for (auto* s : std::vector<System*>(systems_)) Guard(nullptr, "EngineStopped", [&] { s->EngineStopped(); });
     g_current = previous_;
 }
 

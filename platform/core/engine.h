@@ -12,6 +12,8 @@
 //   8. end-of-frame resumptions, then pending destroys
 // Changes to the tree made during a walk take effect for the walk's next run: objects made this
 // frame act from the next, objects destroyed go at the end of the frame.
+#include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
@@ -38,10 +40,18 @@ public:
     // While a scene is being built (maybe off the main thread) it is detached: no hooks run.
     GameObject& AddRoot(std::unique_ptr<GameObject> g);
     size_t CountObjects() const;
+    // Unique for the whole run: tells a scene from the one that replaced it, even at the same
+    // address, so settings that belong to one scene can lapse with it.
+    uint64_t serial() const { return serial_; }
 
 private:
     friend class Engine;
     friend class Transform;
+    static uint64_t NextSerial() {
+        static std::atomic<uint64_t> next{0};
+        return ++next;
+    }
+    uint64_t serial_ = NextSerial();
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> roots_;
 };
@@ -55,6 +65,9 @@ public:
     virtual void ProcessInput() {}            // step 4, after the keys
     virtual void Draw() {}                    // step 7, after LateUpdate
     virtual void SceneChanged() {}            // after the running scene was replaced
+    // The engine is going away: its objects are gone already. A service the engine did not
+    // make (physics, navigation) lets go of it here and may delete itself.
+    virtual void EngineStopped() {}
 };
 
 class Engine {

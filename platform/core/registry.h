@@ -46,6 +46,9 @@ public:
                                                              const std::string& name) = 0;
     // Checks an asset path and returns it as the game should open it.
     virtual std::string ResolveAsset(const std::string& path, const std::string& asset) = 0;
+    // The file on disk behind an asset path ResolveAsset returned, for readers that look inside
+    // (clip lengths, material files).
+    virtual std::string AssetFile(const std::string& asset) { return asset; }
 };
 
 // How the dump and the copier write a reference.

@@ -194,6 +194,10 @@ std::string SceneBuilder::ResolveAsset(const std::string& path, const std::strin
     return asset;
 }
 
+std::string SceneBuilder::AssetFile(const std::string& asset) {
+    return (fs::path(templates_.assetsDir()) / asset).string();
+}
+
 size_t SceneBuilder::Count(const Json& j, int depth) const {
     if (depth > limits_.maxObjectDepth || !j.is_object()) return 1;
     size_t n = 1;

@@ -96,6 +96,7 @@ public:
     std::shared_ptr<const TemplateData> LoadTemplate(const std::string& path,
                                                      const std::string& name) override;
     std::string ResolveAsset(const std::string& path, const std::string& asset) override;
+    std::string AssetFile(const std::string& asset) override;
 
 private:
     struct Deferred {

@@ -9,7 +9,17 @@ namespace fs = std::filesystem;
 namespace {
 SceneManager* g_current = nullptr;
 constexpr int kStages = 5;  // parsed, then each quarter of the objects built
+
+// Filled by static initialisers of other modules, read by loader threads afterwards.
+std::vector<std::function<void(Scene&)>>& BuildSteps() {
+    static std::vector<std::function<void(Scene&)>> steps;
+    return steps;
+}
 }  // namespace
+
+void SceneManager::AddBuildStep(std::function<void(Scene&)> step) {
+    BuildSteps().push_back(std::move(step));
+}
 
 struct SceneManager::Job {
     std::string name;
@@ -141,6 +151,8 @@ void SceneManager::Work(Job& job, const std::string& file, TemplateCache& templa
         };
         job.result = b.BuildScene(root);
         job.issues = b.issues();
+        if (job.result)
+            for (auto& step : BuildSteps()) step(*job.result);
     }
     std::lock_guard lock(job.m);
     job.finished = true;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,6 +48,10 @@ public:
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     static std::string activeSceneName();
     static TemplateCache& Templates();
+    // Work done on every scene once it is built and before it replaces the running one, on
+    // the loader thread for a background load (navigation meshes are built here). A step
+    // reads the detached scene; it must not touch the running one.
+    static void AddBuildStep(std::function<void(Scene&)> step);
 
     // Loads now, outside the frame (the first scene of a run, tests); false on failure, with
     // the reasons in the log.

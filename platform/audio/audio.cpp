@@ -1,0 +1,42 @@
+#include "platform/audio/audio.h"
+
+namespace bb {
+namespace {
+AudioBackend g_silent;
+AudioBackend* g_backend = &g_silent;
+std::deque<AudioRequest> g_requests;
+AudioBackend::Voice g_nextVoice = 0;
+}  // namespace
+
+void Audio::SetBackend(AudioBackend* backend) {
+    g_backend = backend ? backend : &g_silent;
+}
+AudioBackend& Audio::backend() {
+    return *g_backend;
+}
+
+const std::deque<AudioRequest>& Audio::requests() {
+    return g_requests;
+}
+
+size_t Audio::Count(std::string_view request, std::string_view clip) {
+    size_t n = 0;
+    for (auto& r : g_requests)
+        if (r.request == request && (clip.empty() || r.clip == clip)) ++n;
+    return n;
+}
+
+void Audio::ClearRequests() {
+    g_requests.clear();
+}
+
+void Audio::Record(AudioRequest r) {
+    g_requests.push_back(std::move(r));
+    while (g_requests.size() > kMaxRequests) g_requests.pop_front();
+}
+
+AudioBackend::Voice Audio::NewVoice() {
+    return ++g_nextVoice;
+}
+
+}  // namespace bb

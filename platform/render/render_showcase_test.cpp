@@ -1,0 +1,99 @@
+// The render showcase puts every render component in a scene file with every field a designer
+// sets; the validator must take it as it is and reject a misspelt field by its path.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "tests/testkit.h"
+
+namespace bb {
+namespace {
+
+using test::FixtureDir;
+
+// The fields each component type is given somewhere in the scene file.
+std::map<std::string, std::set<std::string>> FieldsUsed(const std::string& file) {
+    std::map<std::string, std::set<std::string>> used;
+    Json j;
+    LoadIssue issue;
+    if (!ReadJsonFile(file, FileLimits{}, j, issue)) return used;
+    std::function<void(const Json&)> walk = [&](const Json& o) {
+        const Json components = o.value("components", Json::array()),
+                   children = o.value("children", Json::array());
+        for (auto& c : components) {
+            auto& fields = used[c["type"].get<std::string>()];
+            const Json values = c.value("fields", Json::object());
+            for (auto& [k, v] : values.items()) fields.insert(k);
+        }
+        for (auto& ch : children) walk(ch);
+    };
+    for (auto& o : j["objects"]) walk(o);
+    return used;
+}
+
+TEST(RenderShowcaseTest, TheValidatorTakesEveryComponentWithEveryField) {
+    std::ostringstream out;
+    EXPECT_EQ(ValidateScenes(FixtureDir() + "/media/scenes/render", FixtureDir() + "/media", out),
+              0);
+    EXPECT_THAT(out.str(), ::testing::EndsWith("1 scene files, 0 errors, 0 warnings\n"))
+        << out.str();
+    auto used = FieldsUsed(FixtureDir() + "/media/scenes/render/RenderShowcase.json");
+    for (const char* name : {"Camera", "Light", "MeshRenderer", "ParticleSystem"})
+        Registry::Find(name)->ForEachField([&](const TypeInfo&, const FieldInfo& f) {
+            if (f.runtime) return;
+            EXPECT_TRUE(used[name].count(f.name))
+                << name << "." << f.name << " is not in the showcase";
+        });
+}
+
+TEST(RenderShowcaseTest, AMisspeltFieldIsRejectedWithItsPath) {
+    std::ostringstream out;
+    EXPECT_EQ(ValidateScenes(FixtureDir() + "/media/misspelt", FixtureDir() + "/media", out), 1);
+    EXPECT_THAT(out.str(),
+                ::testing::HasSubstr("Misspelt.json: objects[0].components[0].fields.fieldOfVeiw: "
+                                     "error: unknown field \"fieldOfVeiw\" of "
+                                     "Camera (expected one of: enabled, depth, fieldOfView, "
+                                     "nearClipPlane, farClipPlane, clearColor, isMain)"));
+}
+
+class RenderShowcaseRun : public test::EngineTest {
+  protected:
+    RenderShowcaseRun() {
+        scenes.reset();
+        scenes = std::make_unique<SceneManager>(*engine, FixtureDir() + "/media", true);
+    }
+    // The showcase sits in a folder of its own, so it is built from its file, not by name.
+    bool Run(const std::string& file) {
+        Json j;
+        LoadIssue issue;
+        if (!ReadJsonFile(FixtureDir() + "/media/scenes/" + file, FileLimits{}, j, issue))
+            return false;
+        SceneBuilder b(file, SceneManager::Templates());
+        auto scene = b.BuildScene(j);
+        if (!scene) return false;
+        engine->ReplaceScene(std::move(scene));
+        return true;
+    }
+};
+
+TEST_F(RenderShowcaseRun, ItLoadsAndRuns) {
+    Material::ForgetLoaded();
+    ASSERT_TRUE(Run("render/RenderShowcase.json"));
+    EXPECT_EQ(Camera::main(), &Get<Camera>("PlayerCamera"));
+    EXPECT_EQ(Get<MeshRenderer>("Wall").sharedMaterial, Get<MeshRenderer>("Wall2").sharedMaterial);
+    EXPECT_EQ(Get<MeshRenderer>("SkyHolder").sharedMaterial->name(), "Night sky");
+    Obj("EventCamera").SetActive(true);
+    EXPECT_EQ(Camera::main(), &Get<Camera>("EventCamera"));
+    EXPECT_TRUE(Get<ParticleSystem>("HitEffect").isPlaying);
+    Frames(90);
+    EXPECT_FALSE(Get<ParticleSystem>("HitEffect").isPlaying);
+}
+
+}  // namespace
+}  // namespace bb
