@@ -12,6 +12,8 @@ Frontend::Frontend(Engine& engine, Window& window, std::string assetsDir)
     ready_ = scene_.Init(assetsDir_, error) && ui_.Init(assetsDir_, error);
     if (!ready_) Debug::Log("The window cannot draw: " + error);
     engine_.AddSystem(*this);
+    Audio::SetBackend(&audio_);
+    window_.onSuspend = [this](bool suspended) { audio_.Suspend(suspended); };
     // Mouse and touch reach the UI's event system, queued for the frame's input step.
     window_.onPointer = [](PointerPhase phase, float x, float y) {
         EventSystem* events = EventSystem::current();
@@ -24,6 +26,8 @@ Frontend::Frontend(Engine& engine, Window& window, std::string assetsDir)
 
 Frontend::~Frontend() {
     window_.onPointer = nullptr;
+    window_.onSuspend = nullptr;
+    Audio::SetBackend(nullptr);
     engine_.RemoveSystem(*this);
 }
 

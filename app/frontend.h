@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/mixer_audio.h"
 #include "platform/app/scene_drawer.h"
 #include "platform/app/ui_drawer.h"
 #include "platform/ui/event_system.h"
@@ -25,6 +26,7 @@ private:
     std::string assetsDir_;
     SceneDrawer scene_;
     UiDrawer ui_;
+    MixerAudio audio_;
     bool ready_ = false;
 };
 
