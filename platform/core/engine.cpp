@@ -185,13 +185,17 @@ void Engine::Refresh(Component& c) {
 
 // --- adoption and activation -----------------------------------------------------------------
 
-void Engine::OnAttached(Component& c) {
-    for (auto& spec : kLists) {
-        if (!(c.hooks_ & spec.bit) || c.slots_[kList(spec.list)] >= 0) continue;
-        auto& list = lists_[kList(spec.list)];
-        c.slots_[kList(spec.list)] = static_cast<int32_t>(list.size());
+void Engine::List(Component& c) {
+    for (auto& entry : kLists) {
+        if (!(c.hooks_ & entry.bit) || c.slots_[kList(entry.list)] >= 0) continue;
+        auto& list = lists_[kList(entry.list)];
+        c.slots_[kList(entry.list)] = static_cast<int32_t>(list.size());
         list.push_back(&c);
     }
+}
+
+void Engine::OnAttached(Component& c) {
+    List(c);
     if (c.owner_->activeInHierarchy_) Activate(c);
 }
 
@@ -201,14 +205,7 @@ void Engine::AdoptTree(GameObject& g, Transform* parent) {
     g.activeInHierarchy_ = false;
     (void)parent;
     if (g.tag_ != "Untagged") tags_[g.tag_][g.serial()] = &g;
-    for (auto& c : g.components_) {
-        for (auto& spec : kLists) {
-            if (!(c->hooks_ & spec.bit) || c->slots_[kList(spec.list)] >= 0) continue;
-            auto& list = lists_[kList(spec.list)];
-            c->slots_[kList(spec.list)] = static_cast<int32_t>(list.size());
-            list.push_back(c.get());
-        }
-    }
+    for (auto& c : g.components_) List(*c);
     for (auto& ch : g.children_) AdoptTree(*ch, &g.transform());
 }
 

@@ -150,6 +150,7 @@ private:
     void FlushDestroys();
     void DestroyNow(GameObject& g);
     void DestroyComponentNow(Component& c);
+    void List(Component& c);  // into the per-hook lists its class overrides
     void Unlist(Component& c);
     void CollectSubtree(GameObject& g, std::vector<GameObject*>& out);
     void EndRoutines(GameObject& g);
