@@ -199,14 +199,13 @@ void Engine::OnAttached(Component& c) {
     if (c.owner_->activeInHierarchy_) Activate(c);
 }
 
-void Engine::AdoptTree(GameObject& g, Transform* parent) {
+void Engine::AdoptTree(GameObject& g) {
     g.engine_ = this;
     // Everything adopted starts inactive; Propagate then wakes what is active, parents first.
     g.activeInHierarchy_ = false;
-    (void)parent;
     if (g.tag_ != "Untagged") tags_[g.tag_][g.serial()] = &g;
     for (auto& c : g.components_) List(*c);
-    for (auto& ch : g.children_) AdoptTree(*ch, &g.transform());
+    for (auto& ch : g.children_) AdoptTree(*ch);
 }
 
 GameObject& Engine::Adopt(std::unique_ptr<GameObject> g, Transform* parent) {
@@ -217,7 +216,7 @@ GameObject& Engine::Adopt(std::unique_ptr<GameObject> g, Transform* parent) {
     } else {
         scene_->roots_.push_back(std::move(g));
     }
-    AdoptTree(ref, parent);
+    AdoptTree(ref);
     Propagate(ref, ref.parent_ ? ref.parent_->activeInHierarchy_ : true);
     return ref;
 }
@@ -236,7 +235,7 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> next) {
         scene_->name_ = next->name_;
         for (auto& r : next->roots_) scene_->roots_.push_back(std::move(r));
         next->roots_.clear();
-        for (auto& r : scene_->roots_) AdoptTree(*r, nullptr);
+        for (auto& r : scene_->roots_) AdoptTree(*r);
         // Roots may be added while waking (an Awake that creates objects): walk a snapshot.
         std::vector<GameObject*> roots;
         for (auto& r : scene_->roots_) roots.push_back(r.get());

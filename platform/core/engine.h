@@ -139,7 +139,7 @@ public:
 
 private:
     friend class Transform;
-    void AdoptTree(GameObject& g, Transform* parent);
+    void AdoptTree(GameObject& g);
     void Propagate(GameObject& g, bool parentActive);
     void Activate(Component& c);
     void Deactivate(Component& c);
