@@ -25,6 +25,20 @@ long long ParseWhole(const std::string& flag, const std::string& v) {
     return n;
 }
 
+std::set<int> ParsePlacements(const std::string& flag, const std::string& v) {
+    std::set<int> out;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = v.find(',', start);
+        const std::string item = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (item.size() != 1 || item[0] < '0' || item[0] > '4')
+            throw UsageError(flag + " needs placement numbers 0 to 4 separated by commas, got '" + v + "'");
+        out.insert(item[0] - '0');
+        if (comma == std::string::npos) return out;
+        start = comma + 1;
+    }
+}
+
 std::string Trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");
     if (a == std::string::npos) return {};
@@ -59,6 +73,10 @@ Options of --headless:
                     PATH is an object's hierarchy path (HUD/PausePopup/Resume), NAME a key's
                     SDL name (0, 1, Escape, F). SECONDS count from the start of the run.
   --dump FILE       after the run, write the whole scene as JSON
+Options of every run:
+  --ads LIST        placements (0 to 4) that have a rewarded video, e.g. 2,3 (default none)
+  --store-host HOST host of the store page the rate button opens (default play.google.com);
+                    anything but a bare host name keeps the default
 Log lines are printed as [t=SECONDS f=FRAME] text, t counting from the start of the run.
 )";
 }
@@ -68,7 +86,8 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
     o.assetsDir = defaultAssets;
     static const std::vector<std::string> kValued = {"--scene", "--frames", "--seconds", "--dt",
                                                      "--seed", "--data-dir", "--assets", "--script",
-                                                     "--dump", "--validate", "--screenshot"};
+                                                     "--dump", "--validate", "--screenshot",
+                                                     "--ads", "--store-host"};
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i], value;
         bool hasValue = false;
@@ -104,6 +123,8 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
         else if (flag == "--dump") o.dump = value;
         else if (flag == "--validate") o.validateDir = value;
         else if (flag == "--screenshot") o.screenshot = value;
+        else if (flag == "--ads") o.rewardedAds = ParsePlacements(flag, value);
+        else if (flag == "--store-host") o.storeHost = value;
     }
     if (o.frames && o.seconds) throw UsageError("give --frames or --seconds, not both");
     return o;

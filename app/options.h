@@ -2,6 +2,7 @@
 // Command line of the brumbolt program. Parsing is separate from running so it can be tested
 // and so a wrong flag is caught before anything starts.
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ struct Options {
     std::string script;
     std::string dump;
     std::string screenshot;
+    std::set<int> rewardedAds;             // --ads 2,3: placements with a rewarded video
+    std::optional<std::string> storeHost;  // --store-host HOST
 };
 
 // Throws UsageError with a message that names the flag and what was wrong.

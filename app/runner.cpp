@@ -13,6 +13,8 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/packages/ad_service.h"
+#include "platform/packages/store_page.h"
 #include "platform/scene/dump.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/settings_store.h"
@@ -162,6 +164,8 @@ int Run(const Options& o, RunMode mode) {
     Debug::SetEcho(true);
     Random::InitState(o.seed);
     PlayerPrefs::Open(o.dataDir.empty() ? SettingsStore::DefaultDirectory() : o.dataDir);
+    AdService::Instance().SetRewardedPlacements(o.rewardedAds);
+    if (o.storeHost) StorePage::SetHost(*o.storeHost);
     if (window) Application::SetBackend(window.get());
 
     int code = 0;
@@ -173,6 +177,8 @@ int Run(const Options& o, RunMode mode) {
         EventSystem events(engine);
         ScriptPlayer script(engine, std::move(commands), o.script);
         engine.AddSystem(script);
+        // Adverts play for a fixed stretch of the frame's real time: fixed-step runs repeat.
+        AdPlayback ads(engine);
         std::unique_ptr<Frontend> frontend;
         if (window) frontend = std::make_unique<Frontend>(engine, *window, o.assetsDir);
         if (!scenes.LoadNow(o.scene)) {

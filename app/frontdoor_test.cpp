@@ -1,0 +1,245 @@
+// The game's front door end to end: the brumbolt program on the game's own scenes, driven by
+// scripts as a player's fingers would, from an empty data folder unless a test stores progress
+// first.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/options.h"
+#include "platform/store/settings_store.h"
+
+namespace bb::app {
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    json dump;
+    bool Logged(const std::string& text) const { return out.find("] " + text + "\n") != std::string::npos; }
+    const json* Object(const std::string& path) const {
+        for (auto& o : dump["objects"])
+            if (o["path"] == path) return &o;
+        return nullptr;
+    }
+    const json* Component(const std::string& path, const std::string& type) const {
+        if (const json* o = Object(path))
+            for (auto& c : (*o)["components"])
+                if (c["type"] == type) return &c;
+        return nullptr;
+    }
+};
+
+class FrontDoor : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("brumbolt-frontdoor-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path data = dir / "data";
+    FrontDoor() { fs::create_directories(dir); }
+    ~FrontDoor() override { fs::remove_all(dir); }
+
+    Outcome Play(const std::string& scene, const std::string& script, const std::string& more) {
+        std::ofstream(dir / "script.txt") << script;
+        const std::string dump = (dir / "dump.json").string();
+        fs::remove(dump);
+        const std::string cmd = std::string(BB_BRUMBOLT) + " --headless --scene " + scene + " --data-dir " +
+                                data.string() + " --script " + (dir / "script.txt").string() + " --dump " + dump +
+                                " " + more + " 2>&1";
+        Outcome r;
+        FILE* p = popen(cmd.c_str(), "r");
+        std::array<char, 4096> buf;
+        while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+        const int status = pclose(p);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (std::ifstream in(dump); in) r.dump = json::parse(in, nullptr, false);
+        return r;
+    }
+    // The store as the next run will find it.
+    int Stored(const std::string& key) { return SettingsStore(data.string()).GetInt(key); }
+    bool HasStored(const std::string& key) { return SettingsStore(data.string()).HasKey(key); }
+    void Store(const std::string& key, int value) { SettingsStore(data.string()).SetInt(key, value); }
+};
+
+std::string LevelButton(int n) { return "LevelSelection/Levels/Level" + std::to_string(n); }
+
+TEST_F(FrontDoor, AFirstRunFromTheMenuToTheFirstLevel) {
+    // Play: the interstitial, then the level selection creates the progress keys.
+    Outcome menu = Play("Menu", "at 0.1 click MenuCanvas/Play\n", "--seconds 0.5");
+    ASSERT_EQ(menu.code, 0) << menu.out;
+    EXPECT_EQ(menu.dump["scene"], "levelselecion");
+    EXPECT_TRUE(menu.Logged("Ads: interstitial at placement 3")) << menu.out;
+    EXPECT_TRUE(menu.Logged("doesnt have key")) << menu.out;
+    EXPECT_EQ(Stored("openlevel"), 1);
+    EXPECT_EQ(Stored("key"), 1);
+    EXPECT_FALSE(HasStored("clowns"));
+    for (int n = 1; n <= 12; ++n) {
+        SCOPED_TRACE(n);
+        const json* image = menu.Component(LevelButton(n), "Image");
+        const json* number = menu.Object(LevelButton(n) + "/Number");
+        const json* highlight = menu.Component(LevelButton(n), "Animator");
+        ASSERT_TRUE(image && number && highlight);
+        EXPECT_EQ((*image)["fields"]["sprite"]["asset"], n == 1 ? "sprites/level1.png" : "sprites/lock.png");
+        EXPECT_EQ((*number)["activeSelf"], n == 1);
+        EXPECT_EQ((*highlight)["enabled"], n == 2);
+    }
+
+    // A locked level does nothing; the first one goes through the loading screen into the level.
+    Outcome locked = Play("levelselecion", "at 0.1 click " + LevelButton(3) + "\n", "--seconds 0.5");
+    ASSERT_EQ(locked.code, 0) << locked.out;
+    EXPECT_EQ(locked.dump["scene"], "levelselecion");
+    EXPECT_FALSE(locked.Logged("doesnt have key"));
+    EXPECT_EQ(Stored("key"), 1);
+
+    Store("key", 7);  // as if another level had been chosen before: the click chooses anew
+    Store("openlevel", 1);
+    Outcome level = Play("levelselecion", "at 0.1 click " + LevelButton(1) + "\n", "--seconds 1");
+    ASSERT_EQ(level.code, 0) << level.out;
+    EXPECT_EQ(Stored("key"), 1);
+    EXPECT_TRUE(level.Logged("Pro :0")) << level.out;
+    EXPECT_TRUE(level.Logged("Level1")) << level.out;
+    EXPECT_EQ(level.dump["scene"], "1");
+    for (int n = 1; n <= 12; ++n) {
+        const json* group = level.Object("Levels/Level" + std::to_string(n));
+        ASSERT_TRUE(group) << n;
+        EXPECT_EQ((*group)["activeSelf"], n == 1) << n;
+    }
+}
+
+// Three frames into the loading screen: drawn once, the load started, its first stage (progress
+// 0.1) shown three times over.
+TEST_F(FrontDoor, TheLoadingBarRunsAheadOfTheLoad) {
+    Outcome r = Play("Loading", "", "--frames 3");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("[t=0.033 f=2] Pro :0\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.dump["scene"], "Loading");
+    const json* bar = r.Component("LoadingCanvas/Bar/Fill", "Image");
+    ASSERT_TRUE(bar);
+    EXPECT_NEAR((*bar)["fields"]["fillAmount"].get<double>(), 0.3, 1e-6);
+}
+
+TEST_F(FrontDoor, StoredProgressUnlocksAndLightsTheNextLevel) {
+    Store("openlevel", 5);
+    Store("key", 3);
+    Outcome r = Play("levelselecion", "", "--seconds 0.2");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_FALSE(r.Logged("doesnt have key"));
+    EXPECT_TRUE(r.Logged("3"));
+    for (int n = 1; n <= 12; ++n) {
+        SCOPED_TRACE(n);
+        const json* image = r.Component(LevelButton(n), "Image");
+        ASSERT_TRUE(image);
+        EXPECT_EQ((*image)["fields"]["sprite"]["asset"], n <= 5 ? "sprites/level" + std::to_string(n) + ".png" : "sprites/lock.png");
+        EXPECT_EQ((*r.Object(LevelButton(n) + "/Number"))["activeSelf"], n <= 5);
+        EXPECT_EQ((*r.Component(LevelButton(n), "Animator"))["enabled"], n == 4);
+    }
+
+    Outcome back = Play("levelselecion", "at 0.2 key Escape down\n", "--seconds 0.5");
+    ASSERT_EQ(back.code, 0) << back.out;
+    EXPECT_EQ(back.dump["scene"], "Menu");
+}
+
+TEST_F(FrontDoor, ExitAsksNoClosesYesQuits) {
+    const std::string exitThenNo = "at 0.1 click MenuCanvas/Exit\nat 0.3 click MenuCanvas/ExitPopup/Panel/No\n";
+    struct Case {
+        double seconds;
+        bool popupUp;
+    };
+    for (Case c : {Case{0.2, true}, Case{1.25, true}, Case{1.35, false}}) {
+        Outcome r = Play("Menu", exitThenNo, "--seconds " + std::to_string(c.seconds));
+        ASSERT_EQ(r.code, 0) << r.out;
+        EXPECT_TRUE(r.Logged("Ads: interstitial at placement 0")) << r.out;
+        EXPECT_EQ((*r.Object("MenuCanvas/ExitPopup"))["activeSelf"], c.popupUp) << c.seconds;
+    }
+    Outcome yes = Play("Menu", "at 0.1 click MenuCanvas/Exit\nat 0.2 click MenuCanvas/ExitPopup/Panel/Yes\n", "--seconds 5");
+    EXPECT_EQ(yes.code, 0) << yes.out;
+    EXPECT_TRUE(yes.Logged("Application.Quit")) << yes.out;
+    EXPECT_LT(yes.dump["time"].get<double>(), 0.3) << "the run ended at the yes";
+}
+
+TEST_F(FrontDoor, ModeButtonsStoreTheModeAndGoToLoading) {
+    struct Case {
+        std::string button;
+        int clowns;
+    };
+    const Case cases[] = {{"Easy", 2}, {"Medium", 3}, {"Difficult", 4}};
+    for (const Case& c : cases) {
+        Outcome r = Play("characterselection", "at 0.1 click ModeSelection/" + c.button + "\n", "--seconds 0.15");
+        ASSERT_EQ(r.code, 0) << r.out;
+        EXPECT_EQ(Stored("clowns"), c.clowns);
+        EXPECT_EQ(r.dump["scene"], "Loading") << c.button;
+        EXPECT_EQ(r.Logged("clicked"), c.button == "Easy");
+    }
+}
+
+TEST_F(FrontDoor, TheSettingsOfTheAdsAndTheStorePage) {
+    Outcome host = Play("Menu", "", "--frames 1 --store-host https://elsewhere.example/x");
+    EXPECT_EQ(host.code, 0);
+    EXPECT_TRUE(host.Logged("Store host 'https://elsewhere.example/x' is not a bare host name; the store page stays at play.google.com"))
+        << host.out;
+    EXPECT_EQ(Play("Menu", "", "--frames 1 --store-host mirror.example").out.find("Store host"), std::string::npos);
+
+    Options o = ParseOptions({"--ads", "2,3", "--store-host=store.example"}, "assets");
+    EXPECT_EQ(o.rewardedAds, (std::set<int>{2, 3}));
+    EXPECT_EQ(o.storeHost, "store.example");
+    EXPECT_TRUE(ParseOptions({}, "assets").rewardedAds.empty());
+    for (const char* bad : {"5", "2,,3", "x", "", "2,3,", "-1", "23"}) {
+        try {
+            ParseOptions({"--ads", bad}, "assets");
+            ADD_FAILURE() << "accepted --ads '" << bad << "'";
+        } catch (const UsageError& e) {
+            EXPECT_EQ(e.what(), "--ads needs placement numbers 0 to 4 separated by commas, got '" + std::string(bad) + "'");
+        }
+    }
+}
+
+// The placeholder advert covers the game in the window while it plays.
+TEST_F(FrontDoor, TheWindowShowsThePlaceholderAdvert) {
+    struct Pixel {
+        int r, g, b;
+    };
+    std::ofstream(dir / "script.txt") << "at 0.1 click MenuCanvas/Exit\n";
+    const std::string shot = (dir / "shot.png").string();
+    auto take = [&](const char* seconds, const std::vector<std::pair<int, int>>& at) {
+        std::vector<Pixel> out;
+        const std::string cmd = std::string(BB_BRUMBOLT) + " --screenshot " + shot + " --seconds " + seconds +
+                                " --scene Menu --data-dir " + data.string() + " --script " +
+                                (dir / "script.txt").string() + " > /dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0) return out;
+        SDL_Surface* s = IMG_Load(shot.c_str());
+        if (!s) return out;
+        for (auto [x, y] : at) {
+            Uint32 v = 0;
+            std::memcpy(&v, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+                        s->format->BytesPerPixel);
+            Uint8 r, g, b;
+            SDL_GetRGB(v, s->format, &r, &g, &b);
+            out.push_back({r, g, b});
+        }
+        SDL_FreeSurface(s);
+        return out;
+    };
+    // The title's letters, the advert's progress bar at the bottom, the popup's no button.
+    const std::vector<std::pair<int, int>> spots = {{470, 130}, {10, 714}, {780, 440}};
+    auto during = take("0.5", spots);
+    ASSERT_EQ(during.size(), spots.size());
+    EXPECT_LT(during[0].r, 40) << "the cover hides the menu";
+    EXPECT_GT(during[1].r, 200) << "the advert's bar";
+    EXPECT_LT(during[1].b, 100);
+    EXPECT_LT(during[2].g, 40) << "the popup is under the cover";
+    auto after = take("1.5", spots);
+    ASSERT_EQ(after.size(), spots.size());
+    EXPECT_GT(after[2].g, 150) << "the popup once the advert is over";
+    EXPECT_LT(after[1].r, 150);
+}
+
+}  // namespace
+}  // namespace bb::app

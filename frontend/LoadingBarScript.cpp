@@ -1,0 +1,36 @@
+#include "frontend/LoadingBarScript.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
+
+using namespace bb;
+
+void LoadingBarScript::Start() { StartCoroutine(LoadScene()); }
+
+void LoadingBarScript::LoadButton() { StartCoroutine(LoadScene()); }
+
+float LoadingBarScript::BarFill(float progress) { return std::clamp(progress * 3.0f, 0.0f, 1.0f); }
+
+Routine LoadingBarScript::LoadScene() {
+    // The screen is drawn once before the load begins.
+    co_await NextFrame();
+    auto async = SceneManager::LoadSceneAsync("1");
+    async->allowSceneActivation = true;
+    async_ = async;
+    std::ostringstream progress;
+    progress << async->progress();
+    Debug::Log("Pro :" + progress.str());
+    while (!async->isDone()) {
+        loadingbar->SetFillAmount(BarFill(async->progress()));
+        co_await NextFrame();
+    }
+}
+
+BB_REGISTER(LoadingBarScript, "LoadingBarScript") {
+    type.Field("m_Text", &LoadingBarScript::m_Text);
+    type.Field("loadingbar", &LoadingBarScript::loadingbar);
+    type.Op("LoadButton", &LoadingBarScript::LoadButton);
+}

@@ -1,0 +1,10 @@
+#include "frontend/exit1.h"
+
+#include "platform/core/registry.h"
+
+void exit1::exitt() {
+    gameObject().SetActive(false);
+    bb::Time::timeScale = 1;
+}
+
+BB_REGISTER(exit1, "exit1") { type.Op("exitt", &exit1::exitt); }

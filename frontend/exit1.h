@@ -1,0 +1,8 @@
+#pragma once
+// The close button of a panel that paused the game: hides the panel and lets time run again.
+#include "platform/core/engine.h"
+
+class exit1 : public bb::Behaviour {
+public:
+    void exitt();
+};

@@ -1,0 +1,104 @@
+#include "frontend/levelmanager.h"
+
+#include <string>
+
+#include "platform/anim/animator.h"
+#include "platform/core/application.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/image.h"
+
+using namespace bb;
+
+int levelmanager::GetLevel() { return PlayerPrefs::GetInt("key"); }
+
+// Both choosers read "openlevel" afresh: a level unlocked a moment ago in the same scene counts.
+void levelmanager::setLevel(int selectedLevel) {
+    if (PlayerPrefs::GetInt("openlevel") >= selectedLevel) {
+        PlayerPrefs::SetInt("key", selectedLevel);
+        SceneManager::LoadScene("characterselection");
+    }
+}
+
+void levelmanager::UpdateLevel(int levelNo) {
+    if (PlayerPrefs::GetInt("openlevel") < levelNo) {
+        PlayerPrefs::SetInt("openlevel", levelNo);
+        Debug::Log(std::to_string(levelNo));
+    }
+}
+
+void levelmanager::setupLevel(int selectedLevel) {
+    if (PlayerPrefs::GetInt("openlevel") >= selectedLevel) {
+        PlayerPrefs::SetInt("key", selectedLevel);
+        SceneManager::LoadScene("Loading");
+    }
+}
+
+void levelmanager::Start() {
+    Time::timeScale = 1;
+    Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    if (!PlayerPrefs::HasKey("openlevel")) {
+        PlayerPrefs::SetInt("openlevel", 1);
+        PlayerPrefs::SetInt("key", 1);
+        Debug::Log("doesnt have key");
+    }
+    level = PlayerPrefs::GetInt("key");
+    Debug::Log(std::to_string(level));
+
+    Transform& buttons = container->transform();
+    const int count = buttons.childCount();
+    // The button after the one chosen last invites the player on.
+    if (level >= 0 && level < count)
+        if (auto highlight = buttons.GetChild(level).GetComponent<Animator>())
+            highlight->SetEnabled(true);
+
+    const int open = PlayerPrefs::GetInt("openlevel");
+    for (int i = 0; i < count; ++i) {
+        GameObject& button = buttons.GetChild(i).gameObject();
+        auto image = button.GetComponent<Image>();
+        if (i < open) {
+            if (image && i < static_cast<int>(levelIcons.size())) image->sprite = levelIcons[i];
+        } else {
+            // Still clickable: setupLevel turns the click down.
+            if (image) image->sprite = lockImage;
+            if (button.transform().childCount() > 0)
+                button.transform().GetChild(0).gameObject().SetActive(false);
+        }
+    }
+}
+
+void levelmanager::Update() {
+    if (Input::GetKey("Escape")) SceneManager::LoadScene("Menu");
+}
+
+namespace {
+int LevelArg(const Value& v) { return static_cast<int>(detail::ArgAsInt(v)); }
+
+// The static operations take no object: scene buttons may still call them by name.
+template <class F>
+OpInfo StaticOp(const char* name, ArgKind arg, F call) {
+    OpInfo op;
+    op.name = name;
+    op.arg = arg;
+    op.call = [call](void*, const Value& v) { call(v); };
+    return op;
+}
+}  // namespace
+
+BB_REGISTER(levelmanager, "levelmanager") {
+    type.State("level", &levelmanager::level);
+    type.Field("levelIcons", &levelmanager::levelIcons);
+    type.Field("container", &levelmanager::container);
+    type.Field("lockImage", &levelmanager::lockImage);
+    type.Op("setupLevel", &levelmanager::setupLevel);
+    type.info.ops.push_back(StaticOp("GetLevel", ArgKind::None, [](const Value&) { levelmanager::GetLevel(); }));
+    type.info.ops.push_back(StaticOp("setLevel", ArgKind::Int, [](const Value& v) {
+        levelmanager::setLevel(LevelArg(v));
+    }));
+    type.info.ops.push_back(StaticOp("UpdateLevel", ArgKind::Int, [](const Value& v) {
+        levelmanager::UpdateLevel(LevelArg(v));
+    }));
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The level progress store and the level-selection screen. Two stored numbers: "openlevel", the
+// highest level that may be chosen (it only ever rises), and "key", the level chosen last, which
+// the one level scene plays. The static operations serve every scene; the component paints the
+// level buttons and turns their clicks into a choice and a trip to the loading screen.
+#include <vector>
+
+#include "platform/core/assets.h"
+#include "platform/core/engine.h"
+
+class levelmanager : public bb::Behaviour {
+public:
+    levelmanager() { level = 1; }
+
+    int level;
+    std::vector<bb::Asset> levelIcons;  // by button index; unlocked buttons show these
+    bb::Ref<bb::GameObject> container;  // child i is the button of level i + 1
+    bb::Asset lockImage;
+
+    static int GetLevel();
+    static void setLevel(int selectedLevel);
+    static void UpdateLevel(int levelNo);
+
+    void setupLevel(int selectedLevel);
+
+    void Start() override;
+    void Update() override;
+};

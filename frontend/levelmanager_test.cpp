@@ -1,0 +1,194 @@
+// The level progress store and the level-selection screen, on the game's own "levelselecion".
+#include "frontend/levelmanager.h"
+
+#include <gtest/gtest.h>
+
+#include "frontend/frontend_test_support.h"
+#include "platform/anim/animator.h"
+#include "platform/core/input.h"
+
+namespace bb::test {
+namespace {
+
+constexpr int kButtons = 12;
+
+class LevelSelection : public FrontDoorTest {
+protected:
+    static std::string Button(int level) { return "LevelSelection/Levels/Level" + std::to_string(level); }
+    bool Locked(int level) {
+        return Sprite(Button(level)) == "sprites/lock.png" && !Obj(Button(level) + "/Number").activeSelf();
+    }
+    bool ShowsIcon(int level) {
+        return Sprite(Button(level)) == "sprites/level" + std::to_string(level) + ".png" &&
+               Obj(Button(level) + "/Number").activeSelf();
+    }
+    std::vector<int> Highlighted() {
+        std::vector<int> out;
+        for (int n = 1; n <= kButtons; ++n)
+            if (Get<Animator>(Button(n)).enabled()) out.push_back(n);
+        return out;
+    }
+};
+
+TEST_F(LevelSelection, AFirstRunCreatesTheKeysAndUnlocksOnlyLevelOne) {
+    Time::timeScale = 0;  // as a paused level might leave it
+    Screen::SetOrientation(ScreenOrientation::Portrait);
+    Open("levelselecion");
+    EXPECT_EQ(PlayerPrefs::GetInt("openlevel"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("key"), 1);
+    EXPECT_EQ(Debug::Texts(), (std::vector<std::string>{"doesnt have key", "1"}));
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft);
+    EXPECT_TRUE(ShowsIcon(1));
+    for (int n = 2; n <= kButtons; ++n) EXPECT_TRUE(Locked(n)) << "level " << n;
+    EXPECT_EQ(Highlighted(), std::vector<int>{2});  // the one after the chosen level
+}
+
+// Stored progress decides the picture of every button and which one is lit.
+TEST_F(LevelSelection, PaintsStoredProgress) {
+    struct Case {
+        int openlevel;
+        std::optional<int> key;
+        int unlocked;
+        std::vector<int> highlighted;
+    };
+    const Case cases[] = {
+        {5, 3, 5, {4}},
+        {5, 5, 5, {6}},
+        {15, 12, 12, {}},   // beyond the last button: every button open, none lit
+        {13, 11, 12, {12}},
+        {4, std::nullopt, 4, {1}},  // "key" not yet written reads 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("openlevel " + std::to_string(c.openlevel));
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("openlevel", c.openlevel);
+        if (c.key) PlayerPrefs::SetInt("key", *c.key);
+        Debug::Clear();
+        Open("levelselecion");
+        EXPECT_FALSE(Debug::Contains("doesnt have key"));
+        EXPECT_EQ(Debug::Texts().back(), std::to_string(c.key.value_or(0)));
+        EXPECT_EQ(PlayerPrefs::HasKey("key"), c.key.has_value()) << "the screen does not create key alone";
+        for (int n = 1; n <= kButtons; ++n)
+            EXPECT_EQ(n <= c.unlocked ? ShowsIcon(n) : Locked(n), true) << "level " << n;
+        EXPECT_EQ(Highlighted(), c.highlighted);
+    }
+}
+
+// Unlocked buttons past the end of the icon list keep the picture the scene gave them.
+TEST_F(LevelSelection, ButtonsBeyondTheIconsKeepTheirPicture) {
+    PlayerPrefs::SetInt("openlevel", 3);
+    Load(R"({ "scene": "Few", "objects": [
+      { "name": "Screen", "components": [ { "type": "levelmanager", "fields": {
+          "levelIcons": [ { "asset": "sprites/level1.png" } ], "container": { "ref": "c" },
+          "lockImage": { "asset": "sprites/lock.png" } } } ] },
+      { "id": "c", "name": "C", "children": [
+        { "name": "B1", "components": [ { "type": "Image", "fields": { "sprite": { "asset": "sprites/panel.png" } } } ],
+          "children": [ { "name": "N" } ] },
+        { "name": "B2", "components": [ { "type": "Image", "fields": { "sprite": { "asset": "sprites/panel.png" } } } ],
+          "children": [ { "name": "N" } ] },
+        { "name": "B3", "components": [ { "type": "Image", "fields": { "sprite": { "asset": "sprites/panel.png" } } } ],
+          "children": [ { "name": "N" } ] },
+        { "name": "B4", "components": [ { "type": "Image", "fields": { "sprite": { "asset": "sprites/panel.png" } } } ],
+          "children": [ { "name": "N" } ] } ] } ] })");
+    Frames(1);
+    EXPECT_EQ(Sprite("C/B1"), "sprites/level1.png");
+    EXPECT_EQ(Sprite("C/B2"), "sprites/panel.png");
+    EXPECT_EQ(Sprite("C/B3"), "sprites/panel.png");
+    EXPECT_TRUE(Obj("C/B3/N").activeSelf());
+    EXPECT_EQ(Sprite("C/B4"), "sprites/lock.png");
+    EXPECT_FALSE(Obj("C/B4/N").activeSelf());
+}
+
+// The buttons of the real screen pass their own level number; a locked one is turned down.
+TEST_F(LevelSelection, ALockedButtonIsRefusedAnOpenOneGoesToLoading) {
+    PlayerPrefs::SetInt("openlevel", 5);
+    PlayerPrefs::SetInt("key", 2);
+    Open("levelselecion");
+    Click(Button(6));
+    Frames(1);
+    EXPECT_EQ(Scene(), "levelselecion");
+    EXPECT_EQ(PlayerPrefs::GetInt("key"), 2);
+    Click(Button(5));
+    EXPECT_EQ(PlayerPrefs::GetInt("key"), 5);
+    EXPECT_EQ(Scene(), "levelselecion") << "the load takes effect from the next frame";
+    Frames(1);
+    EXPECT_EQ(Scene(), "Loading");
+}
+
+TEST_F(LevelSelection, HoldingTheBackKeyReturnsToTheMenu) {
+    Open("levelselecion");
+    Frames(5);
+    EXPECT_EQ(Scene(), "levelselecion");
+    Input::QueueKey("Escape", true);
+    Frames(2);
+    EXPECT_EQ(Scene(), "Menu");
+}
+
+// The static operations, reached by name as a scene button or a delayed call would reach them.
+class ProgressStore : public FrontDoorTest {
+protected:
+    void Call(const char* op, int arg) {
+        Load(R"({ "scene": "Any", "objects": [ { "name": "Store", "components": [ { "type": "levelmanager" } ] } ] })");
+        const TypeInfo* t = Registry::Find("levelmanager");
+        ASSERT_TRUE(t && t->FindOp(op)) << op;
+        Component* c = Obj("Store").GetComponent(*t);
+        ASSERT_TRUE(engine->CallOp(*c, *t->FindOp(op), Value(arg), op));
+    }
+};
+
+TEST_F(ProgressStore, ChoosingALevelNeedsItUnlocked) {
+    struct Case {
+        const char* op;
+        int level;
+        int key;            // stored afterwards
+        std::string scene;  // running the frame after
+    };
+    const Case cases[] = {
+        {"setupLevel", 4, 2, "Any"},
+        {"setupLevel", 3, 3, "Loading"},
+        {"setupLevel", 1, 1, "Loading"},
+        {"setLevel", 4, 2, "Any"},
+        {"setLevel", 3, 3, "characterselection"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.op) + " " + std::to_string(c.level));
+        PlayerPrefs::SetInt("openlevel", 3);
+        PlayerPrefs::SetInt("key", 2);
+        Call(c.op, c.level);
+        EXPECT_EQ(PlayerPrefs::GetInt("key"), c.key);
+        Frames(1);
+        EXPECT_EQ(Scene(), c.scene);
+    }
+}
+
+TEST_F(ProgressStore, UnlockingOnlyEverRaises) {
+    struct Case {
+        int levelNo;
+        int openlevel;
+        bool logged;
+    };
+    const Case cases[] = {{3, 5, false}, {5, 5, false}, {6, 6, true}, {13, 13, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levelNo);
+        PlayerPrefs::SetInt("openlevel", 5);
+        Debug::Clear();
+        Call("UpdateLevel", c.levelNo);
+        EXPECT_EQ(PlayerPrefs::GetInt("openlevel"), c.openlevel);
+        EXPECT_EQ(Debug::Texts(), c.logged ? std::vector<std::string>{std::to_string(c.levelNo)}
+                                           : std::vector<std::string>{});
+        Frames(1);
+        EXPECT_EQ(Scene(), "Any");
+    }
+}
+
+TEST_F(ProgressStore, GetLevelReadsTheStoredChoice) {
+    EXPECT_EQ(levelmanager::GetLevel(), 0);
+    PlayerPrefs::SetInt("openlevel", 4);
+    EXPECT_EQ(levelmanager::GetLevel(), 0);
+    PlayerPrefs::SetInt("key", 4);
+    EXPECT_EQ(levelmanager::GetLevel(), 4);
+}
+
+}  // namespace
+}  // namespace bb::test

@@ -1,0 +1,162 @@
+// The main menu, the mode buttons and the panel-closing buttons, on the game's own scenes.
+#include "frontend/menu.h"
+
+#include <gtest/gtest.h>
+
+#include "frontend/frontend_test_support.h"
+#include "frontend/selectmode.h"
+#include "platform/packages/store_page.h"
+
+namespace bb::test {
+namespace {
+
+void ExpectRequests(const std::vector<AdRequest>& expected) {
+    const auto& got = AdService::Instance().requests();
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(ToString(got[i]), ToString(expected[i]));
+}
+
+class MainMenu : public FrontDoorTest {
+protected:
+    MainMenu() { Open("Menu"); }
+    bool PopupUp() { return Obj("MenuCanvas/ExitPopup").activeSelf(); }
+    void No() { Click("MenuCanvas/ExitPopup/Panel/No"); }
+};
+
+TEST_F(MainMenu, StartingUndoesAPausedLevel) {
+    Time::timeScale = 0;
+    Screen::SetOrientation(ScreenOrientation::Portrait);
+    Open("Menu");
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft);
+}
+
+TEST_F(MainMenu, PlayShowsTheInterstitialThenGoesToTheLevelSelection) {
+    Click("MenuCanvas/Play");
+    ExpectRequests({{AdCall::ShowInterstitial, 3, true}});
+    Frames(1);
+    EXPECT_EQ(Scene(), "levelselecion");
+    EXPECT_TRUE(AdService::Instance().showing()) << "the advert plays on over the next scene";
+}
+
+TEST_F(MainMenu, RateOpensTheStorePage) {
+    Click("MenuCanvas/Rate");
+    ASSERT_EQ(Application::openedURLs().size(), 1u);
+    EXPECT_EQ(Application::openedURLs()[0], StorePage::Address());
+    EXPECT_EQ(Application::openedURLs()[0], "https://play.google.com/store/apps/details?id=com.Tovrinsk.brumbolt");
+}
+
+TEST_F(MainMenu, ExitAsksWithAnInterstitialAndThePopup) {
+    EXPECT_FALSE(PopupUp());
+    Click("MenuCanvas/Exit");
+    ExpectRequests({{AdCall::ShowInterstitial, 0, true}});
+    EXPECT_TRUE(PopupUp());
+    Click("MenuCanvas/ExitPopup/Panel/Yes");
+    EXPECT_TRUE(Application::quitRequested());
+}
+
+// No leaves the popup up for one second of game time.
+TEST_F(MainMenu, NoHidesThePopupOneSecondLater) {
+    Click("MenuCanvas/Exit");
+    No();
+    Frames(59);
+    EXPECT_TRUE(PopupUp());
+    Frames(1);
+    EXPECT_FALSE(PopupUp());
+    EXPECT_FALSE(Application::quitRequested());
+}
+
+TEST_F(MainMenu, YesWithinTheSecondAfterNoStillQuits) {
+    Click("MenuCanvas/Exit");
+    No();
+    Frames(30);
+    Click("MenuCanvas/ExitPopup/Panel/Yes");
+    EXPECT_TRUE(Application::quitRequested());
+    // Where quitting takes a moment, the popup still closes when its second is up.
+    engine->quitRequested = false;
+    Frames(30);
+    EXPECT_FALSE(PopupUp());
+}
+
+// Each press of no runs its own close: a popup reopened in between is closed by the later one.
+TEST_F(MainMenu, TwoNosCloseThePopupTwice) {
+    Click("MenuCanvas/Exit");
+    No();
+    Frames(30);
+    No();
+    Frames(30);
+    EXPECT_FALSE(PopupUp());
+    Click("MenuCanvas/Exit");
+    Frames(29);
+    EXPECT_TRUE(PopupUp());
+    Frames(1);
+    EXPECT_FALSE(PopupUp());
+}
+
+class Modes : public FrontDoorTest {};
+
+TEST_F(Modes, EachButtonStoresItsModeAndGoesToLoading) {
+    struct Case {
+        std::string scene, button;
+        int clowns;
+        bool clicked;
+    };
+    const Case cases[] = {
+        {"characterselection", "ModeSelection/Easy", 2, true},
+        {"characterselection", "ModeSelection/Medium", 3, false},
+        {"characterselection", "ModeSelection/Difficult", 4, false},
+        {"levelselecion", "LevelSelection/Modes/Easy", 2, true},
+        {"levelselecion", "LevelSelection/Modes/Medium", 3, false},
+        {"levelselecion", "LevelSelection/Modes/Difficult", 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        PlayerPrefs::SetInt("clowns", c.clowns == 4 ? 2 : 4);  // an earlier choice is overwritten
+        Open(c.scene);
+        Debug::Clear();
+        Click(c.button);
+        EXPECT_EQ(Get<selectmode>(c.button.substr(0, c.button.rfind('/'))).speed, c.clowns);
+        EXPECT_EQ(PlayerPrefs::GetInt("clowns"), c.clowns);
+        EXPECT_EQ(Debug::Contains("clicked"), c.clicked);
+        Frames(1);
+        EXPECT_EQ(Scene(), "Loading");
+    }
+}
+
+TEST_F(Modes, TheScreenMirrorsTheStoredModeAndWritesNoneItself) {
+    Open("characterselection");
+    EXPECT_EQ(Get<selectmode>("ModeSelection").speed, 0);
+    EXPECT_FALSE(PlayerPrefs::HasKey("clowns"));
+    PlayerPrefs::SetInt("clowns", 3);
+    Open("characterselection");
+    EXPECT_EQ(Get<selectmode>("ModeSelection").speed, 3);
+}
+
+TEST_F(Modes, BackGoesToTheLevelSelection) {
+    Open("characterselection");
+    Click("ModeSelection/Back");
+    Frames(1);
+    EXPECT_EQ(Scene(), "levelselecion");
+}
+
+// "exit" and "exit1" close the panel they sit on; the second also lets time run again.
+TEST_F(FrontDoorTest, PanelCloseButtons) {
+    Load(R"({ "scene": "Panels", "objects": [
+      { "name": "Plain", "components": [ { "type": "exit" } ], "children": [ { "name": "Inside" } ] },
+      { "name": "Pausing", "components": [ { "type": "exit1" } ] } ] })");
+    auto press = [&](const std::string& path, const char* type) {
+        const TypeInfo* t = Registry::Find(type);
+        ASSERT_TRUE(t);
+        ASSERT_TRUE(engine->CallOp(*Obj(path).GetComponent(*t), *t->FindOp("exitt"), {}, "exitt"));
+    };
+    Time::timeScale = 0;
+    press("Plain", "exit");
+    EXPECT_FALSE(Obj("Plain").activeSelf());
+    EXPECT_EQ(Time::timeScale, 0);
+    press("Pausing", "exit1");
+    EXPECT_FALSE(Obj("Pausing").activeSelf());
+    EXPECT_EQ(Time::timeScale, 1);
+}
+
+}  // namespace
+}  // namespace bb::test

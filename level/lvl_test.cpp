@@ -1,0 +1,83 @@
+// The level content switch: the group of the chosen level, and only it, comes on.
+#include "level/lvl.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/store/settings_store.h"
+#include "tests/testkit.h"
+
+namespace bb::test {
+namespace {
+
+class LevelContent : public EngineTest {
+protected:
+    LevelContent() {
+        std::filesystem::remove_all(data);
+        PlayerPrefs::Open(data.string());
+    }
+    ~LevelContent() override {
+        PlayerPrefs::Close();
+        std::filesystem::remove_all(data);
+    }
+    void Build(bool useMyKey, int key) {
+        std::string groups, refs;
+        for (int n = 1; n <= 4; ++n) {
+            groups += std::string(n > 1 ? "," : "") + R"({ "id": "g)" + std::to_string(n) + R"(", "name": "Group)" +
+                      std::to_string(n) + R"(", "active": false })";
+            refs += std::string(n > 1 ? "," : "") + R"({ "ref": "g)" + std::to_string(n) + R"(" })";
+        }
+        Load(R"({ "scene": "1", "objects": [
+          { "name": "Levels", "components": [ { "type": "lvl", "fields": { "lvls": [)" + refs +
+             R"(], "UseMyKey": )" + (useMyKey ? "true" : "false") + R"(, "key": )" + std::to_string(key) + R"( } } ],
+            "children": [)" + groups + R"(] } ] })");
+    }
+    std::vector<int> Active() {
+        std::vector<int> out;
+        for (int n = 1; n <= 4; ++n)
+            if (Obj("Levels/Group" + std::to_string(n)).activeSelf()) out.push_back(n);
+        return out;
+    }
+    std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                 ("brumbolt-lvl-" + std::to_string(::getpid()));
+};
+
+TEST_F(LevelContent, SwitchesOnTheGroupOfTheChosenLevel) {
+    struct Case {
+        std::optional<int> stored;
+        bool useMyKey;
+        int key;
+        std::vector<int> active;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {3, false, 0, {3}, {"Group3"}},
+        {1, false, 0, {1}, {"Group1"}},
+        {4, false, 0, {4}, {"Group4"}},
+        {5, true, 1, {1}, {}},           // the editor's key wins, whatever is stored
+        {std::nullopt, true, 2, {2}, {}},
+        // Levels this scene does not hold leave the content hidden.
+        {std::nullopt, false, 0, {}, {}},
+        {5, false, 0, {}, {}},
+        {-1, false, 0, {}, {}},
+        {2, true, 0, {}, {}},
+        {2, true, 9, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored " + (c.stored ? std::to_string(*c.stored) : std::string("none")) +
+                     (c.useMyKey ? ", own key " + std::to_string(c.key) : std::string()));
+        PlayerPrefs::DeleteAll();
+        if (c.stored) PlayerPrefs::SetInt("key", *c.stored);
+        Debug::Clear();
+        Build(c.useMyKey, c.key);
+        EXPECT_EQ(Active(), c.active) << "before the first frame: when the scene is made";
+        EXPECT_EQ(Debug::Texts(), c.log);
+    }
+}
+
+}  // namespace
+}  // namespace bb::test

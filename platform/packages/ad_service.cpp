@@ -1,0 +1,137 @@
+#include "platform/packages/ad_service.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+
+namespace bb {
+namespace {
+const char* CallName(AdCall c) {
+    switch (c) {
+        case AdCall::LoadRewardedVideo: return "LoadRewardedVideo";
+        case AdCall::IsRewardedVideoAvailable: return "IsRewardedVideoAvailable";
+        case AdCall::ShowRewardedVideo: return "ShowRewardedVideo";
+        case AdCall::ShowInterstitial: return "ShowInterstitial";
+    }
+    return "?";
+}
+}  // namespace
+
+std::string ToString(const AdRequest& r) {
+    return std::string(CallName(r.call)) + "(" + std::to_string(r.placement) + ")" +
+           (r.answer ? "" : " refused");
+}
+
+AdService& AdService::Instance() {
+    static AdService service;
+    return service;
+}
+
+void AdService::SetRewardedPlacements(const std::set<int>& placements) {
+    rewarded_.clear();
+    for (int p : placements)
+        if (Known(p)) rewarded_.insert(p);
+}
+
+void AdService::LoadRewardedVideo(int placement) {
+    requests_.push_back({AdCall::LoadRewardedVideo, placement, true});
+}
+
+bool AdService::IsRewardedVideoAvailable(int placement) {
+    const bool yes = rewarded_.count(placement) != 0;
+    requests_.push_back({AdCall::IsRewardedVideoAvailable, placement, yes});
+    return yes;
+}
+
+void AdService::ShowRewardedVideo(int placement) {
+    const std::string what = "rewarded video at placement " + std::to_string(placement);
+    bool shown = false;
+    if (!Known(placement)) Debug::Log("Ads: no placement " + std::to_string(placement));
+    else if (showing_) Debug::Log("Ads: " + what + " refused, an advert is on screen");
+    else if (!rewarded_.count(placement)) Debug::Log("Ads: no " + what);
+    else shown = true;
+    requests_.push_back({AdCall::ShowRewardedVideo, placement, shown});
+    if (!shown) return;
+    showing_ = ShowingAd{AdKind::RewardedVideo, placement, kRewardedSeconds, 0};
+    Debug::Log("Ads: " + what);
+}
+
+void AdService::ShowInterstitial(int placement) {
+    const std::string what = "interstitial at placement " + std::to_string(placement);
+    bool shown = false;
+    if (!Known(placement)) Debug::Log("Ads: no placement " + std::to_string(placement));
+    else if (showing_) Debug::Log("Ads: " + what + " refused, an advert is on screen");
+    else shown = true;
+    requests_.push_back({AdCall::ShowInterstitial, placement, shown});
+    if (!shown) return;
+    showing_ = ShowingAd{AdKind::Interstitial, placement, kInterstitialSeconds, 0};
+    Debug::Log("Ads: " + what);
+}
+
+AdService::HandlerId AdService::AddRewardedVideoCompleted(const Component& owner,
+                                                          std::function<void()> handler) {
+    Prune();
+    const HandlerId id = nextId_++;
+    handlers_.push_back({id, RefBase(&owner), std::move(handler)});
+    return id;
+}
+
+void AdService::RemoveRewardedVideoCompleted(HandlerId id) {
+    std::erase_if(handlers_, [&](const Handler& h) { return h.id == id; });
+}
+
+size_t AdService::rewardedHandlerCount() {
+    Prune();
+    return handlers_.size();
+}
+
+void AdService::Prune() {
+    std::erase_if(handlers_, [](const Handler& h) { return !h.owner.alive(); });
+}
+
+void AdService::Advance(double realSeconds) {
+    if (!showing_ || !(realSeconds > 0)) return;
+    showing_->elapsed += realSeconds;
+    if (showing_->elapsed < showing_->length - Time::kEpsilon) return;
+    const ShowingAd done = *showing_;
+    showing_.reset();
+    if (done.kind != AdKind::RewardedVideo) return;
+    Debug::Log("Ads: rewarded video at placement " + std::to_string(done.placement) +
+               " watched to the end");
+    FireCompleted();
+}
+
+void AdService::FireCompleted() {
+    Prune();
+    // A copy: a handler may add or remove handlers, or destroy its own scene.
+    const auto handlers = handlers_;
+    Engine* engine = Engine::Current();
+    for (const Handler& h : handlers) {
+        auto* owner = dynamic_cast<Component*>(h.owner.object());
+        if (!owner) continue;
+        if (engine) {
+            engine->Guard(owner, "a rewarded-video handler", h.fn);
+        } else {
+            try {
+                h.fn();
+            } catch (...) {
+                Debug::Log("Ads: a rewarded-video handler failed");
+            }
+        }
+    }
+}
+
+void AdService::Reset() {
+    rewarded_.clear();
+    requests_.clear();
+    showing_.reset();
+    handlers_.clear();
+}
+
+AdPlayback::AdPlayback(Engine& engine) : engine_(engine) { engine_.AddSystem(*this); }
+
+AdPlayback::~AdPlayback() { engine_.RemoveSystem(*this); }
+
+void AdPlayback::ProcessInput() { AdService::Instance().Advance(Time::unscaledDeltaTime); }
+
+}  // namespace bb
