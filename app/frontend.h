@@ -21,12 +21,13 @@ public:
     void Draw() override;
 
 private:
+    void DrawAdvert();
     Engine& engine_;
     Window& window_;
     std::string assetsDir_;
     SceneDrawer scene_;
     UiDrawer ui_;
-    MixerAudio audio_;
+    std::unique_ptr<MixerAudio> audio_;  // none offscreen: nobody is there to hear it
     bool ready_ = false;
 };
 
