@@ -12,8 +12,11 @@ Frontend::Frontend(Engine& engine, Window& window, std::string assetsDir)
     ready_ = scene_.Init(assetsDir_, error) && ui_.Init(assetsDir_, error);
     if (!ready_) Debug::Log("The window cannot draw: " + error);
     engine_.AddSystem(*this);
-    Audio::SetBackend(&audio_);
-    window_.onSuspend = [this](bool suspended) { audio_.Suspend(suspended); };
+    if (!window_.offscreen()) {
+        audio_ = std::make_unique<MixerAudio>();
+        Audio::SetBackend(audio_.get());
+        window_.onSuspend = [this](bool suspended) { audio_->Suspend(suspended); };
+    }
     // Mouse and touch reach the UI's event system, queued for the frame's input step.
     window_.onPointer = [](PointerPhase phase, float x, float y) {
         EventSystem* events = EventSystem::current();
