@@ -1,0 +1,252 @@
+// Walkers on the navigation mesh, as the patrolling teachers and walking pedestrians use them.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <thread>
+
+#include "platform/nav/nav_mesh.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/navigation_system.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "tests/testkit.h"
+
+namespace bb {
+namespace {
+
+class NavTest : public test::EngineTest {
+  protected:
+    // A 20 m floor (top at y = 0), `more` objects, and a walker at (0, 0, -5).
+    NavMeshAgent& Level(const std::string& more = "") {
+        Load(R"({ "scene": "T", "objects": [
+            { "name": "Floor", "transform": { "position": [0, -0.5, 0] }, "components": [
+                { "type": "BoxCollider", "fields": { "size": [20, 1, 20] } } ] },
+            { "name": "Walker", "transform": { "position": [0, 0, -5] }, "components": [
+                { "type": "NavMeshAgent", "fields": { "speed": 3.5, "radius": 0.4 } } ] } )" +
+             more + "] }");
+        return Get<NavMeshAgent>("Walker");
+    }
+    Vector3 At() { return Obj("Walker").transform().position(); }
+};
+
+const char* kWall = R"(, { "name": "Wall", "transform": { "position": [0, 1, 0] }, "components": [
+    { "type": "BoxCollider", "fields": { "size": [8, 2, 0.5] } } ] })";
+
+TEST_F(NavTest, AWalkerGoesAroundAWallToItsDestinationAndThenHasLittleLeftToGo) {
+    auto& agent = Level(kWall);
+    EXPECT_EQ(agent.remainingDistance, 0.0f) << "no destination yet";
+    EXPECT_FALSE(agent.hasPath);
+    ASSERT_TRUE(agent.SetDestination({0, 0, 5}));
+    EXPECT_TRUE(agent.pathPending);
+    Frames(1);
+    EXPECT_FALSE(agent.pathPending);
+    EXPECT_GT(agent.remainingDistance, 10.0f)
+        << "the way round is longer than the 10 m straight line";
+    float widest = 0;
+    Vector3 before = At();
+    for (int i = 0; i < 60 * 15 && agent.remainingDistance >= 0.5f; ++i) {
+        Frames(1);
+        const Vector3 now = At();
+        if ((before.z < 0) != (now.z < 0))
+            widest = std::fabs(now.x);  // where it crossed the wall's line
+        before = now;
+    }
+    EXPECT_GT(widest, 4.0f) << "it crossed where the wall stands";
+    EXPECT_LT(agent.remainingDistance, 0.5f);
+    EXPECT_LT(glm::length(At() - Vector3(0, 0, 5)), 0.5f);
+    EXPECT_NEAR(At().y, 0.0f, 0.02f);
+    EXPECT_TRUE(agent.hasPath);
+    Frames(60);
+    EXPECT_LT(glm::length(agent.velocity), 0.1f) << "it stands at its destination";
+    EXPECT_LT(agent.remainingDistance, 0.1f);
+    agent.ResetPath();
+    EXPECT_EQ(agent.remainingDistance, 0.0f);
+    EXPECT_FALSE(agent.hasPath);
+}
+
+TEST_F(NavTest, ItFacesTheWayItWalksAndItsVelocityIsThatOfItsSteps) {
+    auto& agent = Level();
+    agent.SetDestination({0, 0, 5});
+    Frames(60);
+    EXPECT_NEAR(agent.velocity.z, 3.5f, 0.2f);
+    EXPECT_NEAR(agent.velocity.y, 0.0f, 0.05f);
+    EXPECT_GT(Obj("Walker").transform().forward().z, 0.99f);
+    const float z = At().z;
+    Frames(6);
+    EXPECT_NEAR(At().z - z, 3.5f * 0.1f, 0.03f);
+}
+
+TEST_F(NavTest, AHaltedWalkerStandsStillAndKeepsItsDestinationForLater) {
+    struct Way {
+        const char* name;
+        void (*halt)(NavMeshAgent&, bool);
+    };
+    const Way ways[] = {
+        {"switched off", [](NavMeshAgent& a, bool halt) { a.SetEnabled(!halt); }},
+        {"stopped", [](NavMeshAgent& a, bool halt) { a.isStopped = halt; }},
+    };
+    for (const Way& way : ways) {
+        auto& agent = Level();
+        agent.SetDestination({0, 0, 5});
+        Frames(60);
+        way.halt(agent, true);
+        Frames(30);  // a stopped walker slows down first
+        const Vector3 stopped = At();
+        Frames(60);
+        EXPECT_LT(glm::length(At() - stopped), 0.01f) << way.name;
+        EXPECT_LT(glm::length(agent.velocity), 0.01f) << way.name;
+        EXPECT_EQ(agent.destination, Vector3(0, 0, 5)) << way.name;
+        way.halt(agent, false);
+        Frames(60 * 4);
+        EXPECT_LT(glm::length(At() - Vector3(0, 0, 5)), 0.5f) << way.name;
+        EXPECT_LT(agent.remainingDistance, 0.5f) << way.name;
+    }
+}
+
+TEST_F(NavTest, AWalkerPutElsewhereByCodeGoesOnFromThere) {
+    auto& agent = Level();
+    agent.SetDestination({5, 0, 5});
+    Frames(30);
+    Obj("Walker").transform().SetPosition({-5, 0, 5});
+    Frames(1);
+    EXPECT_LT(glm::length(At() - Vector3(-5, 0, 5)), 0.2f);
+    Frames(60 * 5);
+    EXPECT_LT(glm::length(At() - Vector3(5, 0, 5)), 0.5f);
+
+    ASSERT_TRUE(agent.Warp({3, 0, -3}));
+    EXPECT_LT(glm::length(At() - Vector3(3, 0, -3)), 0.01f);
+    EXPECT_FALSE(agent.Warp({300, 0, 0}));
+}
+
+TEST_F(NavTest, ADestinationOffTheMeshIsOneLogLineAndTheWalkerStays) {
+    auto& agent = Level();
+    EXPECT_FALSE(agent.SetDestination({100, 0, 100}));
+    Frames(30);
+    EXPECT_LT(glm::length(At() - Vector3(0, 0, -5)), 0.01f);
+    EXPECT_EQ(agent.remainingDistance, 0.0f);
+    EXPECT_FALSE(agent.pathPending);
+    EXPECT_EQ(Debug::Texts(),
+              (std::vector<std::string>{"NavMeshAgent on 'Walker': the destination (100, 0, 100) "
+                                        "is not on the navigation mesh"}));
+}
+
+TEST_F(NavTest, AWalkerWithNothingToWalkOnIsOneLogLine) {
+    Load(
+        R"({ "scene": "T", "objects": [ { "name": "Walker", "components": [ { "type": "NavMeshAgent" } ] } ] })");
+    Frames(30);
+    EXPECT_EQ(Debug::Texts(),
+              (std::vector<std::string>{
+                  "NavMeshAgent on 'Walker': the scene has no navigation mesh to walk on"}));
+    EXPECT_FALSE(Get<NavMeshAgent>("Walker").SetDestination({0, 0, 0}));
+}
+
+TEST_F(NavTest, OnlyEnabledSolidStaticGeometryShapesTheMesh) {
+    // Each block, 3 m wide and too tall to reach the top of, stands alone on the floor at
+    // x = 0, z = 0; the mesh has a hole only for a block that counts.
+    struct Case {
+        const char* what;
+        const char* block;  // the block's components, and whether it is active
+        bool hole;
+    };
+    const Case cases[] = {
+        {"static box",
+         R"("components": [ { "type": "BoxCollider", "fields": { "size": [1, 1, 1] } } ])", true},
+        {"static mesh",
+         R"("components": [ { "type": "MeshCollider", "fields": { "mesh": "cube" } } ])", true},
+        {"trigger",
+         R"("components": [ { "type": "BoxCollider", "fields": { "size": [1, 1, 1], "isTrigger": true } } ])",
+         false},
+        {"body",
+         R"("components": [ { "type": "BoxCollider", "fields": { "size": [1, 1, 1] } }, { "type": "Rigidbody" } ])",
+         false},
+        {"switched off",
+         R"("components": [ { "type": "BoxCollider", "enabled": false, "fields": { "size": [1, 1, 1] } } ])",
+         false},
+        {"inactive",
+         R"("active": false, "components": [ { "type": "BoxCollider", "fields": { "size": [1, 1, 1] } } ])",
+         false},
+    };
+    for (const Case& c : cases) {
+        Level(
+            std::string(
+                R"(, { "name": "Block", "transform": { "position": [0, 2.5, 0], "scale": [3, 5, 3] }, )") +
+            c.block + " }");
+        NavMeshHit hit;
+        ASSERT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 3)) << c.what;
+        EXPECT_EQ(hit.distance > 1.0f, c.hole)
+            << c.what << ": nearest walkable point " << hit.distance << " away";
+        EXPECT_NEAR(hit.position.y, 0.0f, 0.02f) << c.what;
+    }
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({50, 0, 50}, hit, 5));
+    EXPECT_FALSE(hit.hit);
+}
+
+TEST_F(NavTest, AMeshCanBeBuiltOffTheMainThreadFromASceneStillBeingLoaded) {
+    SceneBuilder b("level.json", SceneManager::Templates());
+    std::unique_ptr<Scene> scene = b.BuildScene(Json::parse(R"({ "scene": "L", "objects": [
+        { "name": "Ground", "transform": { "position": [0, -0.5, 0] }, "components": [
+            { "type": "MeshCollider", "fields": { "mesh": "plane" } } ] },
+        { "name": "Crates", "children": [
+            { "name": "A", "transform": { "position": [2, 0.5, 0] }, "components": [ { "type": "BoxCollider" } ] },
+            { "name": "B", "transform": { "position": [-2, 0.5, 0] }, "components": [ { "type": "BoxCollider" } ] } ] } ] })"));
+    ASSERT_TRUE(scene);
+    std::shared_ptr<NavMesh> mesh;
+    std::thread loader([&] { mesh = NavMesh::Build(*scene); });
+    loader.join();
+    ASSERT_TRUE(mesh);
+    EXPECT_GT(mesh->polygonCount(), 4);
+    NavMeshHit hit;
+    ASSERT_TRUE(mesh->Sample({2, -0.5f, 0}, hit, 3));
+    EXPECT_GT(hit.distance, 0.5f) << "the crate at (2, 0) is no place to walk";
+    ASSERT_TRUE(mesh->Sample({0, -0.5f, 3}, hit, 3));
+    EXPECT_LT(hit.distance, 0.15f);
+}
+
+// The yard uses every physics and navigation component with its fields, as a designer sets them.
+TEST_F(NavTest, TheYardValidatesAndItsBackgroundLoadBringsItsNavigationMeshAlong) {
+    std::ostringstream report;
+    EXPECT_EQ(ValidateScenes(test::FixtureDir() + "/physics/scenes",
+                             test::FixtureDir() + "/physics", report),
+              0);
+    EXPECT_NE(report.str().find("1 scene files, 0 errors, 0 warnings"), std::string::npos)
+        << report.str();
+
+    scenes.reset();
+    scenes = std::make_unique<SceneManager>(*engine, test::FixtureDir() + "/physics", true);
+    auto op = SceneManager::LoadSceneAsync("Yard");
+    for (int i = 0; i < 20 && !op->isDone(); ++i) Frames(1);
+    ASSERT_TRUE(op->isDone() && !op->failed());
+
+    // The mesh is the one the loader built: the wall moved away afterwards still stands in it.
+    Obj("Wall").transform().SetPosition({0, 1, 40});
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 3));
+    EXPECT_GT(hit.distance, 0.5f);
+
+    auto& walker = Get<NavMeshAgent>("Pedestrian");
+    ASSERT_TRUE(walker.SetDestination({0, 0, 5}));
+    Frames(60 * 8);
+    EXPECT_LT(glm::length(Obj("Pedestrian").transform().position() - Vector3(0, 0, 5)), 0.5f);
+    EXPECT_LT(walker.remainingDistance, 0.5f);
+    EXPECT_NEAR(Obj("Ball").transform().position().y, 0.5f, 0.05f);
+    EXPECT_TRUE(Get<Rigidbody>("Ball").IsSleeping());
+
+    auto& monster = Get<CharacterController>("Monster");
+    for (int i = 0; i < 60; ++i) {
+        monster.SimpleMove({0, 0, 4});
+        Frames(1);
+    }
+    EXPECT_TRUE(monster.isGrounded);
+    EXPECT_LT(Obj("Monster").transform().position().z, -0.25f - 0.4f + 0.01f)
+        << "the wall stops it";
+    EXPECT_TRUE(Debug::Texts().empty()) << testing::PrintToString(Debug::Texts());
+
+    NavMesh::Rebuild();  // now from where the wall stands
+    ASSERT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 3));
+    EXPECT_LT(hit.distance, 0.05f);
+}
+
+}  // namespace
+}  // namespace bb
