@@ -2,10 +2,12 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "platform/core/log.h"
+#include "platform/packages/ad_service.h"
 
 namespace bb::app {
-
 Frontend::Frontend(Engine& engine, Window& window, std::string assetsDir)
     : engine_(engine), window_(window), assetsDir_(std::move(assetsDir)) {
     std::string error;
@@ -21,6 +23,8 @@ Frontend::Frontend(Engine& engine, Window& window, std::string assetsDir)
     window_.onPointer = [](PointerPhase phase, float x, float y) {
         EventSystem* events = EventSystem::current();
         if (!events) return;
+        // An advert covers the game: a press on it does not reach the buttons beneath.
+        if (phase == PointerPhase::Down && AdService::Instance().showing()) return;
         if (phase == PointerPhase::Down) events->PointerDown(x, y);
         else if (phase == PointerPhase::Move) events->PointerMove(x, y);
         else events->PointerUp(x, y);
@@ -38,6 +42,29 @@ void Frontend::Draw() {
     if (!ready_) return;
     scene_.Draw(engine_.scene(), window_.width(), window_.height());
     ui_.Draw(scene_, window_.width(), window_.height());
+    DrawAdvert();
+}
+
+// The ad service's placeholder: a dark cover with a caption, for as long as the advert plays.
+void Frontend::DrawAdvert() {
+    const auto& ad = AdService::Instance().showing();
+    if (!ad) return;
+    const int w = window_.width(), h = window_.height();
+    ui_.Cover({0.06f, 0.06f, 0.09f, 0.94f}, w, h);
+    const bool rewarded = ad->kind == AdKind::RewardedVideo;
+    const std::string caption = std::string(rewarded ? "Rewarded video" : "Advert") + " (placement " +
+                                std::to_string(ad->placement) + ")";
+    const int px = std::max(16, h / 14);
+    const gl::Texture* tex = ui_.text().Get(caption, px, 0);
+    ui_.quads().Begin(w, h);
+    // A bar along the bottom shows how much of the advert is left.
+    const float played = static_cast<float>(std::min(1.0, ad->elapsed / ad->length));
+    ui_.quads().Draw({0, h - 12.0f, w * played, 12.0f}, {0.95f, 0.75f, 0.2f, 1});
+    if (tex) {
+        const float tw = static_cast<float>(tex->width), th = static_cast<float>(tex->height);
+        ui_.quads().Draw({(w - tw) / 2, (h - th) / 2, tw, th}, {1, 1, 1, 1}, tex->id);
+    }
+    ui_.quads().End();
 }
 
 }  // namespace bb::app
