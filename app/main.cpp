@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv) {
     using namespace bb::app;
+    MarkProcessStart();
     std::vector<std::string> args(argv + 1, argv + argc);
     Options o;
     try {
@@ -29,6 +30,13 @@ int main(int argc, char** argv) {
             return 2;
         }
         return Run(o, RunMode::Screenshot);
+    }
+    if (o.benchFrames > 0) {
+        if (o.headless) {
+            std::cerr << "brumbolt: --bench-frames measures the window's drawing; leave out --headless\n";
+            return 2;
+        }
+        return Run(o, RunMode::Bench);
     }
     return Run(o, o.headless ? RunMode::Headless : RunMode::Windowed);
 }

@@ -55,6 +55,11 @@ Usage:
   brumbolt                      start the game (scene "Menu")
   brumbolt --headless [options] run the game without a window at a fixed frame time
   brumbolt --validate DIR       check every scene file in DIR; lists errors and empty references
+  brumbolt --screenshot FILE --seconds S [--scene NAME]
+                                draw offscreen at a fixed frame time and write the last frame (PNG)
+  brumbolt --bench-frames N [--scene NAME]
+                                draw N frames without vsync and print frames per second and the
+                                time from start to the first drawn frame
   brumbolt --help               this text
 
 Options of --headless:
@@ -86,7 +91,7 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
     o.assetsDir = defaultAssets;
     static const std::vector<std::string> kValued = {"--scene", "--frames", "--seconds", "--dt",
                                                      "--seed", "--data-dir", "--assets", "--script",
-                                                     "--dump", "--validate", "--screenshot",
+                                                     "--dump", "--validate", "--screenshot", "--bench-frames",
                                                      "--ads", "--store-host"};
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i], value;
@@ -123,6 +128,10 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
         else if (flag == "--dump") o.dump = value;
         else if (flag == "--validate") o.validateDir = value;
         else if (flag == "--screenshot") o.screenshot = value;
+        else if (flag == "--bench-frames") {
+            o.benchFrames = ParseWhole(flag, value);
+            if (o.benchFrames == 0) throw UsageError("--bench-frames needs at least 1 frame");
+        }
         else if (flag == "--ads") o.rewardedAds = ParsePlacements(flag, value);
         else if (flag == "--store-host") o.storeHost = value;
     }

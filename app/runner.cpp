@@ -1,6 +1,9 @@
 #include "app/runner.h"
 
 #include <chrono>
+#include <cstdio>
+
+#include <epoxy/gl.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +27,7 @@ namespace bb::app {
 namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
+std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 void OnSignal(int) { g_interrupted = 1; }
 
 // Plays the script's commands at the input step of the first frame that reaches their time.
@@ -118,6 +122,8 @@ bool WriteDump(const std::string& file, const Scene& scene) {
 
 }  // namespace
 
+void MarkProcessStart() { g_processStart = std::chrono::steady_clock::now(); }
+
 int Run(const Options& o, RunMode mode) {
     if (!std::filesystem::is_directory(o.assetsDir + "/scenes")) {
         std::cerr << "brumbolt: no scenes/ folder in the assets folder " << o.assetsDir << "\n";
@@ -140,24 +146,28 @@ int Run(const Options& o, RunMode mode) {
     }
 
     std::unique_ptr<Window> window;
-    if (mode == RunMode::Windowed || mode == RunMode::Screenshot) {
+    if (mode == RunMode::Windowed || mode == RunMode::Screenshot || mode == RunMode::Bench) {
         WindowOptions wo;
         wo.offscreen = mode == RunMode::Screenshot;
+        wo.vsync = mode == RunMode::Windowed;
+        wo.offscreenWithoutDisplay = mode == RunMode::Bench;
         std::string error;
         window = Window::Open(wo, error);
         if (!window) {
-            if (mode == RunMode::Screenshot) {
+            if (mode != RunMode::Windowed) {
                 std::cerr << "brumbolt: " << error << "\n";
                 return 1;
             }
-            std::cout << "brumbolt: " << error << "; running the game headless in real time\n";
+            std::cout << "brumbolt: " << error << "; playing headless in real time instead (see "
+                         "`brumbolt --headless --scene Menu --seconds 10` and `brumbolt --screenshot "
+                         "menu.png --seconds 2`)\n";
             mode = RunMode::RealTimeHeadless;
         }
     }
     const bool fixedStep = mode == RunMode::Headless || mode == RunMode::Screenshot;
     // With no display the window is offscreen and has no vsync to hold it back.
-    const bool paced = mode == RunMode::RealTimeHeadless ||
-                       (mode == RunMode::Windowed && window && window->offscreen());
+    const bool paced = mode == RunMode::RealTimeHeadless;
+    const bool measured = mode == RunMode::Windowed || mode == RunMode::Bench;
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -187,12 +197,14 @@ int Run(const Options& o, RunMode mode) {
             PlayerPrefs::Close();
             return 1;
         }
-        const long long frames = o.frames.value_or(-1);
+        const long long frames = mode == RunMode::Bench ? o.benchFrames : o.frames.value_or(-1);
         const double defaultSeconds = mode == RunMode::Headless ? 10.0 : -1.0;
-        const double seconds = o.frames ? -1 : o.seconds.value_or(defaultSeconds);
+        const double seconds = o.frames || mode == RunMode::Bench ? -1 : o.seconds.value_or(defaultSeconds);
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         auto next = last;
+        const auto loopStart = last;
+        double firstFrameMs = -1;
         for (long long f = 0;; ++f) {
             if (g_interrupted || engine.quitRequested) break;
             if (frames >= 0 && f >= frames) break;
@@ -206,13 +218,17 @@ int Run(const Options& o, RunMode mode) {
                 }
             }
             double dt = o.dt;
-            if (mode == RunMode::Windowed) {
+            if (measured) {
                 auto now = Clock::now();
                 dt = std::chrono::duration<double>(now - last).count();
                 last = now;
             }
             engine.Frame(dt);
-            if (window && mode == RunMode::Windowed) window->Present();
+            if (window && measured) window->Present();
+            if (firstFrameMs < 0 && window) {
+                if (mode == RunMode::Bench) glFinish();
+                firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();
+            }
             const int fps = Application::targetFrameRate();
             if (paced || (mode == RunMode::Windowed && fps > 0)) {
                 const double frame = paced ? o.dt : 1.0 / fps;
@@ -222,6 +238,15 @@ int Run(const Options& o, RunMode mode) {
             }
         }
         if (Application::quitRequested()) Debug::Log("Application.Quit");
+        if (mode == RunMode::Bench && window) {
+            glFinish();
+            const double secs = std::chrono::duration<double>(Clock::now() - loopStart).count();
+            std::printf("%lld frames of scene %s at %dx%d%s: %.1f frames per second (%.2f ms a frame); "
+                        "first frame drawn %.0f ms after start\n",
+                        frames, o.scene.c_str(), window->width(), window->height(),
+                        window->offscreen() ? " (offscreen)" : "", secs > 0 ? frames / secs : 0.0,
+                        frames > 0 ? secs * 1000 / frames : 0.0, firstFrameMs);
+        }
         if (mode == RunMode::Screenshot) {
             std::string error;
             if (!window->SaveScreenshot(o.screenshot, error)) {

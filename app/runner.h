@@ -10,7 +10,11 @@ enum class RunMode {
     RealTimeHeadless,  // no window to be had: the game paced in real time
     Windowed,          // the game in its window, frame time measured
     Screenshot,        // offscreen window, fixed frame time, the last frame written to a file
+    Bench,             // a window (offscreen without a display), no vsync: frames per second
 };
+
+// When the process started, for the time to the first drawn frame.
+void MarkProcessStart();
 
 // Exit codes: 0 fine, 1 the scene or a script command failed, 2 a usage error.
 int Run(const Options& options, RunMode mode);

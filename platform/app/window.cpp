@@ -14,6 +14,10 @@ namespace bb {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    if (noDisplay && !options.offscreen && !options.offscreenWithoutDisplay) {
+        error = "no display to open a window on (DISPLAY is not set)";
+        return nullptr;
+    }
     const bool offscreen = options.offscreen || noDisplay;
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Phones are held in landscape; on desktop the hint does nothing.

@@ -18,6 +18,8 @@ struct WindowOptions {
     int height = 720;
     bool offscreen = false;
     bool vsync = true;
+    // Without a display: fall back to the offscreen driver (true) or refuse (false).
+    bool offscreenWithoutDisplay = false;
     std::string title = "Brumbolt";
 };
 
