@@ -189,6 +189,10 @@ void Window::SetOrientation(ScreenOrientation o) {
     SDL_SetHint(SDL_HINT_ORIENTATIONS, hint);
 }
 
+void Window::SetClipboard(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) Debug::Log(std::string("Cannot use the clipboard: ") + SDL_GetError());
+}
+
 void Window::SetCursor(bool visible, CursorLockMode mode) {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     SDL_SetRelativeMouseMode(mode == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);

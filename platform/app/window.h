@@ -51,6 +51,7 @@ public:
     void OpenURL(const std::string& url) override;
     void SetOrientation(ScreenOrientation o) override;
     void SetCursor(bool visible, CursorLockMode mode) override;
+    void SetClipboard(const std::string& text) override;
 
 private:
     Window() = default;

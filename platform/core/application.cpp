@@ -8,6 +8,7 @@ struct AppState {
     ApplicationBackend* backend = nullptr;
     bool quit = false;
     std::vector<std::string> urls;
+    std::string clipboard;
     int fps = -1;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
     int width = 1280, height = 720;
@@ -32,6 +33,12 @@ void Application::OpenURL(const std::string& url) {
     if (S().backend) S().backend->OpenURL(url);
 }
 const std::vector<std::string>& Application::openedURLs() { return S().urls; }
+
+void Application::CopyToClipboard(const std::string& text) {
+    S().clipboard = text;
+    if (S().backend) S().backend->SetClipboard(text);
+}
+const std::string& Application::clipboard() { return S().clipboard; }
 
 int Application::targetFrameRate() { return S().fps; }
 void Application::SetTargetFrameRate(int fps) { S().fps = fps; }

@@ -17,6 +17,7 @@ public:
     virtual void OpenURL(const std::string&) {}
     virtual void SetOrientation(ScreenOrientation) {}
     virtual void SetCursor(bool /*visible*/, CursorLockMode) {}
+    virtual void SetClipboard(const std::string&) {}
 };
 
 class Application {
@@ -25,6 +26,9 @@ public:
     static bool quitRequested();
     static void OpenURL(const std::string& url);
     static const std::vector<std::string>& openedURLs();
+    // Desktop sharing puts the text on the clipboard; recorded like every request.
+    static void CopyToClipboard(const std::string& text);
+    static const std::string& clipboard();
 
     static int targetFrameRate();  // -1: the platform's default
     static void SetTargetFrameRate(int fps);
