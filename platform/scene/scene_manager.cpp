@@ -156,7 +156,8 @@ void SceneManager::Work(Job& job, const std::string& file, TemplateCache& templa
     }
     std::lock_guard lock(job.m);
     job.finished = true;
-    if (job.op) job.op->progress_ = job.result ? 0.9f : job.op->progress_.load();
+    // In lockstep only the main thread shows progress, at frame boundaries, so a run repeats.
+    if (!lockstep && job.op && job.result) job.op->progress_ = 0.9f;
     job.cv.notify_all();
 }
 
@@ -206,6 +207,7 @@ void SceneManager::BeginFrame() {
                 }
             }
             if (!job.finished) return;
+            if (job.result) job.op->progress_ = 0.9f;
             lock.unlock();
             if (job.worker.joinable()) job.worker.join();
             if (!job.op->allowSceneActivation && job.result) return;
