@@ -6,8 +6,41 @@
 
 #include "platform/core/log.h"
 #include "platform/packages/ad_service.h"
+#include "platform/packages/navigation_hud.h"
+#include "platform/packages/screen_fader.h"
+#include "platform/ui/ui_tree.h"
 
 namespace bb::app {
+namespace {
+// The navigation HUD's map over its own HUD rectangle, while that is shown.
+void DrawMinimaps(UiDrawer& ui, int w, int h) {
+    ui.quads().Begin(w, h);
+    for (NavigationHUD* map : NavigationHUD::Live()) {
+        if (!ui::IsShown(map->gameObject())) continue;
+        for (const MinimapQuad& q : map->Quads(ui::RectOf(map->gameObject())))
+            ui.quads().Draw({q.rect.x, q.rect.y, q.rect.width, q.rect.height}, q.color);
+    }
+    ui.quads().End();
+}
+
+// The screen fader covers the HUD too; only an advert goes over it.
+void DrawFaders(UiDrawer& ui, int w, int h) {
+    for (ScreenFader* fader : ScreenFader::Live()) {
+        if (!(fader->coverAmount() > 0)) continue;
+        Color c = fader->color;
+        if (auto* squares = dynamic_cast<SquaresFader*>(fader)) {
+            ui.quads().Begin(w, h);
+            for (const ScreenRect& r : squares->Squares(w, h))
+                ui.quads().Draw({r.x, r.y, r.width, r.height}, c);
+            ui.quads().End();
+        } else {
+            c.a *= fader->coverAmount();
+            ui.Cover(c, w, h);
+        }
+    }
+}
+}  // namespace
+
 Frontend::Frontend(Engine& engine, Window& window, std::string assetsDir)
     : engine_(engine), window_(window), assetsDir_(std::move(assetsDir)) {
     std::string error;
@@ -42,6 +75,8 @@ void Frontend::Draw() {
     if (!ready_) return;
     scene_.Draw(engine_.scene(), window_.width(), window_.height());
     ui_.Draw(scene_, window_.width(), window_.height());
+    DrawMinimaps(ui_, window_.width(), window_.height());
+    DrawFaders(ui_, window_.width(), window_.height());
     DrawAdvert();
 }
 

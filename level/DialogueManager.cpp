@@ -1,0 +1,5 @@
+#include "level/DialogueManager.h"
+
+#include "platform/core/registry.h"
+
+BB_REGISTER(DialogueManager, "DialogueManager") {}

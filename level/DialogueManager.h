@@ -1,0 +1,5 @@
+#pragma once
+// Carried by level scenes and referred to by the level manager; it has no behaviour yet.
+#include "platform/core/engine.h"
+
+class DialogueManager : public bb::Behaviour {};

@@ -1,0 +1,221 @@
+#include "level/GameManager.h"
+
+#include "frontend/levelmanager.h"
+#include "level/AudioManager.h"
+#include "level/HUD_PopupManager.h"
+#include "level/LevelManager.h"
+#include "platform/core/application.h"
+#include "platform/core/input.h"
+#include "platform/core/registry.h"
+#include "platform/packages/store_page.h"
+#include "platform/scene/scene_manager.h"
+
+using namespace bb;
+
+Ref<GameManager> GameManager::Instance;
+
+void GameManager::Start() {
+    Time::timeScale = 1;
+    Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
+    Instance = this;
+    AdService& ads = AdService::Instance();
+    for (int p = 0; p < AdService::kPlacements; ++p) ads.LoadRewardedVideo(p);
+}
+
+void GameManager::Update() {
+    Application::SetTargetFrameRate(300);
+    // Developer keys of the main key row, until every level has its mission: 0 fails, 1 wins.
+    if (Input::GetKeyUp("0"))
+        onFail();
+    else if (Input::GetKeyUp("1"))
+        onSuccess();
+}
+
+void GameManager::OnDestroy() {
+    for (auto id : skipHandlers_) AdService::Instance().RemoveRewardedVideoCompleted(id);
+    skipHandlers_.clear();
+}
+
+void GameManager::Click() {
+    AudioManager->PlaySound(AudioManager->Click);
+}
+
+// Exactly one show request: the game never waits for an advert nor looks at how it went.
+void GameManager::RewardedFirst(int interstitial) {
+    AdService& ads = AdService::Instance();
+    for (int p : {2, 3, 4}) {
+        if (ads.IsRewardedVideoAvailable(p)) {
+            ads.ShowRewardedVideo(p);
+            return;
+        }
+    }
+    ads.ShowInterstitial(interstitial);
+}
+
+void GameManager::StartOK() {
+    RewardedFirst(0);
+    Time::timeScale = 1;
+    hudPopupManager->StartOKButton->gameObject().SetActive(false);
+    hudPopupManager->PopCanvas->SetEnabled(false);
+    if (levelManager->getPlayerState() == PlayerState::onRide)
+        hudPopupManager->VehicleCanvas->gameObject().SetActive(true);
+    hudPopupManager->onShowHUD();
+    Click();
+    if (!levelManager->isTimeTrial) {
+        if (Transform* panel = hudPopupManager->TimeText->transform().parent())
+            panel->gameObject().SetActive(false);
+        return;
+    }
+    levelManager->UseTimer = true;
+}
+
+void GameManager::OnPause() {
+    native->SetActive(true);
+    RewardedFirst(1);
+    Time::timeScale = 0;
+    hudPopupManager->PopCanvas->SetEnabled(true);
+    hudPopupManager->onHideHUD();
+    hudPopupManager->PausePopup->SetActive(true);
+    AudioManager->PlaySound(AudioManager->popUpSound);
+    levelManager->UseTimer = false;
+}
+
+// Resuming starts the timer of a timed level even when OK was never tapped.
+void GameManager::OnResume() {
+    native->SetActive(false);
+    Time::timeScale = 1;
+    Click();
+    hudPopupManager->PopCanvas->SetEnabled(false);
+    hudPopupManager->onShowHUD();
+    hudPopupManager->PausePopup->SetActive(false);
+    if (levelManager->isTimeTrial) levelManager->UseTimer = true;
+}
+
+// The timer is the caller's to stop. A second call shows another advert and runs the sequence
+// again; unlocking the next level twice is the same as once.
+void GameManager::onSuccess() {
+    native->SetActive(true);
+    RewardedFirst(3);
+    StartCoroutine(SuccessSequence());
+}
+
+Routine GameManager::SuccessSequence() {
+    LevelManager::instance->EventCamera->SetActive(true);
+    hudPopupManager->onHideHUD();
+    levelmanager::UpdateLevel(levelManager->getLevelNumber() + 1);
+    co_await Wait(2);
+    hudPopupManager->LevelUpPopup->SetActive(true);
+    hudPopupManager->PopCanvas->SetEnabled(true);
+    if (!levelManager->isTimeTrial) co_return;
+    // Stars by the time that was left on the objective when the timer stopped.
+    const float left = levelManager->ObjectiveTimer;
+    star1->SetActive(true);
+    if (left < 5) co_return;
+    star2->SetActive(true);
+    if (left < 10) co_return;
+    star3->SetActive(true);
+}
+
+// No sound of its own (Failed plays Lose) and no change to the stored progress.
+void GameManager::onFail() {
+    native->SetActive(true);
+    RewardedFirst(4);
+    StartCoroutine(FailSequence());
+}
+
+Routine GameManager::FailSequence() {
+    hudPopupManager->onHideHUD();
+    co_await Wait(2);
+    hudPopupManager->LevelFailPopup->SetActive(true);
+    hudPopupManager->PopCanvas->SetEnabled(true);
+}
+
+// Every tap registers once more, as a player may tap again after closing a video early. When a
+// video is watched to the end the first registration to hear of it withdraws them all, so the
+// skip happens once and no later video of this scene skips again.
+void GameManager::onVideoSkip() {
+    AdService& ads = AdService::Instance();
+    skipHandlers_.push_back(ads.AddRewardedVideoCompleted(*this, [this] { SkipWatched(); }));
+    Click();
+    for (int p = 0; p < AdService::kPlacements; ++p) {
+        if (ads.IsRewardedVideoAvailable(p)) {
+            ads.ShowRewardedVideo(p);
+            return;
+        }
+    }
+    ads.ShowInterstitial(1);
+}
+
+void GameManager::SkipWatched() {
+    // The service runs every registration it had when the video ended; only the first counts.
+    if (skipHandlers_.empty()) return;
+    for (auto each : skipHandlers_) AdService::Instance().RemoveRewardedVideoCompleted(each);
+    skipHandlers_.clear();
+    ggggg();
+}
+
+// setLevel asks for "characterselection" when the next level is unlocked; the level selection
+// is asked for after it, and loads are carried out in order, so the player lands there.
+void GameManager::ggggg() {
+    levelmanager::setLevel(levelManager->getLevelNumber() + 1);
+    SceneManager::LoadScene("levelselecion");
+}
+
+void GameManager::onReload() {
+    Click();
+    SceneManager::LoadScene(levelManager->LevelName);
+}
+
+void GameManager::onHome() {
+    Click();
+    SceneManager::LoadScene("Menu");
+}
+
+void GameManager::onHomeSuccess() {
+    Click();
+    SceneManager::LoadScene("Menu");
+}
+
+void GameManager::onNextLevel() {
+    Click();
+    ggggg();
+}
+
+void GameManager::onRateUs() {
+    Click();
+    StorePage::Open();
+}
+
+void GameManager::OnRateUsLater() {
+    Click();
+}
+
+void GameManager::onHideObjective() {
+    hudPopupManager->PopCanvas->SetEnabled(false);
+    hudPopupManager->ObjectiveList->Hide();
+}
+
+BB_REGISTER(GameManager, "GameManager") {
+    type.Field("hudPopupManager", &GameManager::hudPopupManager);
+    type.Field("AudioManager", &GameManager::AudioManager);
+    type.State("levelManager", &GameManager::levelManager);
+    type.Static("Instance", &GameManager::Instance);
+    type.Field("star1", &GameManager::star1);
+    type.Field("star2", &GameManager::star2);
+    type.Field("star3", &GameManager::star3);
+    type.Field("native", &GameManager::native);
+    type.Op("onSuccess", &GameManager::onSuccess);
+    type.Op("onFail", &GameManager::onFail);
+    type.Op("ggggg", &GameManager::ggggg);
+    type.Op("StartOK", &GameManager::StartOK);
+    type.Op("OnPause", &GameManager::OnPause);
+    type.Op("OnResume", &GameManager::OnResume);
+    type.Op("onReload", &GameManager::onReload);
+    type.Op("onHome", &GameManager::onHome);
+    type.Op("onHomeSuccess", &GameManager::onHomeSuccess);
+    type.Op("onNextLevel", &GameManager::onNextLevel);
+    type.Op("onVideoSkip", &GameManager::onVideoSkip);
+    type.Op("onRateUs", &GameManager::onRateUs);
+    type.Op("OnRateUsLater", &GameManager::OnRateUsLater);
+    type.Op("onHideObjective", &GameManager::onHideObjective);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Everything around play in a level: the screen and the adverts when the scene starts, the
+// start of play on OK, pause and resume through the global time scale, the success popup with
+// its stars and the failure popup, and the popups' buttons. Every start, pause, success and
+// failure shows an advert. It sits with the HUD popup manager on the object tagged
+// "GameManager".
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/packages/ad_service.h"
+
+class HUD_PopupManager;
+class AudioManager;
+class LevelManager;
+
+class GameManager : public bb::Behaviour {
+  public:
+    bb::Ref<HUD_PopupManager> hudPopupManager;
+    bb::Ref<::AudioManager> AudioManager;
+    bb::Ref<LevelManager> levelManager;  // written by the level manager when the scene starts
+    static bb::Ref<GameManager> Instance;
+    bb::Ref<bb::GameObject> star1;
+    bb::Ref<bb::GameObject> star2;
+    bb::Ref<bb::GameObject> star3;
+    bb::Ref<bb::GameObject> native;  // the native-ad holder: shows an ad while active
+
+    void onSuccess();
+    void onFail();
+    void ggggg();
+
+    void StartOK();
+    void OnPause();
+    void OnResume();
+    void onReload();
+    void onHome();
+    void onHomeSuccess();
+    void onNextLevel();
+    void onVideoSkip();
+    void onRateUs();
+    void OnRateUsLater();
+    void onHideObjective();
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    void Click();
+    // Shows one advert: the first rewarded video of placements 2, 3, 4 that is there, else the
+    // interstitial at `interstitial`.
+    static void RewardedFirst(int interstitial);
+    bb::Routine SuccessSequence();
+    bb::Routine FailSequence();
+    void SkipWatched();
+
+    std::vector<bb::AdService::HandlerId> skipHandlers_;
+};

@@ -1,0 +1,302 @@
+#include "level/LevelManager.h"
+
+#include <climits>
+#include <cmath>
+
+#include "frontend/levelmanager.h"
+#include "level/AudioManager.h"
+#include "level/CutSceneManager.h"
+#include "level/DialogueManager.h"
+#include "level/GameManager.h"
+#include "level/HUD_PopupManager.h"
+#include "level/LevelStartCutscene.h"
+#include "level/ObjectiveManager.h"
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
+#include "platform/packages/navigation_hud.h"
+#include "platform/render/camera.h"
+#include "platform/scene/scene_manager.h"
+
+using namespace bb;
+
+Ref<LevelManager> LevelManager::instance;
+Ref<LevelManager> LevelManager::Instance;
+
+namespace {
+// Toward zero, as the timer's display wants; an authored time too large for an int is held at
+// the end of the range instead of overflowing.
+int Whole(double v) {
+    if (!(v == v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+// The end of the character that starts at `at`: descriptions may hold letters of more than one
+// byte, and the typing must never show half of one.
+size_t NextCharacterEnd(const std::string& s, size_t at) {
+    size_t i = at + 1;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    return i;
+}
+}  // namespace
+
+// Scene start. Each numbered part is a step of its own: a reference missing for one of them
+// stops that one, and the level still opens.
+void LevelManager::Start() {
+    instance = this;
+    Instance = this;
+    Engine& engine = Engine::Get();
+    engine.Guard(this, "Start (Player)", [&] {
+        if (!Player->activeSelf()) Player->SetActive(true);
+    });
+    LevelName = SceneManager::activeSceneName();
+    LevelNumber = levelmanager::GetLevel();
+    engine.Guard(this, "Start (game manager)", [&] { gameManager->levelManager = this; });
+    CurrentObjectiveCount = 0;
+    ObjectiveCompleted = 0;
+    engine.Guard(this, "Start (objectives)",
+                 [&] { ObjectiveCount = objectiveManager->getObjectivesCount(); });
+    engine.Guard(this, "Start (objective list)", [&] { CopyObjectiveList(); });
+    engine.Guard(this, "Start (player placement)", [&] { SetPlayerStartState(); });
+    engine.Guard(this, "Start (first objective)", [&] { GetObjective(); });
+    OpenLevel();
+    engine.Guard(this, "Start (timer)", [&] { ResetTimer(); });
+}
+
+void LevelManager::CopyObjectiveList() {
+    for (int i = 0; i < ObjectiveCount; ++i)
+        des.push_back(objectiveManager->getObjectiveDescription(i));
+    hudPopupManager->setObjectiveList(des, 0);
+}
+
+// Loading an objective replaces whatever time was left on the timer.
+void LevelManager::GetObjective() {
+    ObjectiveName = objectiveManager->getObjectiveName(CurrentObjectiveCount);
+    ObjectiveTimer = objectiveManager->getObjectiveTime(CurrentObjectiveCount);
+    CurrentObjectiveCount += 1;
+}
+
+void LevelManager::SetPlayerStartState() {
+    if (PlayerStartState == PlayerState::onRide) {
+        // A riding start places the vehicle; the monster goes wherever the vehicle seats it.
+        if (MovePlayerToTransform) {
+            Playervehicle->transform().SetPosition(PlayerInitialPosition->position());
+            Playervehicle->transform().SetRotation(PlayerInitialPosition->rotation());
+        }
+        // The monster's EnterExitPlayer seats it; the vehicle's get-in then sets the player's
+        // state and points the minimap at its camera.
+        Transform& vehicle = Playervehicle->transform();
+        GameObject& body = *Player;
+        for (auto& c : body.components()) {
+            if (c->destroyed()) continue;
+            if (const OpInfo* op = c->type().FindOp("startSitIn")) {
+                Engine::Get().CallOp(*c, *op, Value(Ref<Object>(&vehicle)), "startSitIn");
+                return;
+            }
+        }
+        Debug::Log("No EnterExitPlayer on " + body.name() + ": the riding start is skipped");
+        return;
+    }
+    if (MovePlayerToTransform)
+        Player->transform().SetPositionAndRotation(PlayerInitialPosition->position(),
+                                                   PlayerInitialPosition->rotation());
+    if (MoveVehicleToTransform)
+        Playervehicle->transform().SetPositionAndRotation(VehicleInitialPosition->position(),
+                                                          VehicleInitialPosition->rotation());
+    PlayerCurrentState = PlayerStartState;
+    NavigationHUD& nav = *hudPopupManager->Minimap->GetComponent<NavigationHUD>();
+    nav.playerCamera = PlayerCamera->GetComponentInChildren<Camera>(true);
+    nav.playerTransform = &PlayerCamera->transform();
+}
+
+void LevelManager::OpenLevel() {
+    if (UseLevelStartCutscene)
+        crtn = StartCoroutine(StartCutscene(LevelStartCutSceneTime));
+    else
+        StartCoroutine(StartLevel());
+}
+
+// Only the current objective's name counts: reports from checkpoints that are not yet relevant,
+// and the vehicle's sit-in and get-out reports, fall through here. Once the last objective has
+// been counted the level is won, and late reports (a shop that reports every frame) are dropped.
+void LevelManager::TaskCompleted(const std::string& taskName) {
+    if (won()) return;
+    if (taskName != ObjectiveName) return;
+    ObjectiveCompleted += 1;
+    if (ObjectiveCompleted == ObjectiveCount) {
+        UseTimer = false;
+        EventCamera->SetActive(true);
+        gameManager->onSuccess();
+        AudioManager->PlaySound(AudioManager->Win);
+        return;
+    }
+    GetObjective();
+    Dropdown& list = *hudPopupManager->ObjectiveList;
+    list.SetValue(list.value() + 1);
+    AudioManager->PlaySound(AudioManager->TaskSound);
+}
+
+void LevelManager::TaskFailed(int failedTask) {
+    CurrentObjectiveCount = failedTask;
+    gameManager->onFail();
+}
+
+void LevelManager::Failed() {
+    UseTimer = false;
+    TaskFailed(ObjectiveCompleted);
+    AudioManager->PlaySound(AudioManager->Lose);
+}
+
+void LevelManager::SetPlayerState(PlayerState state) {
+    PlayerCurrentState = state;
+}
+
+PlayerState LevelManager::getPlayerState() {
+    return PlayerCurrentState;
+}
+
+int LevelManager::getLevelNumber() {
+    return LevelNumber;
+}
+
+void LevelManager::ResumeCheckPoint() {}
+
+void LevelManager::Update() {
+    // Checkpoints read the monster's animation controller; a monster made late still gets found.
+    if (!PlayerAnimator && Player) PlayerAnimator = Player->GetComponent<Animator>();
+    if (!UseTimer) return;
+    ObjectiveTimer -= static_cast<float>(Time::deltaTime);
+    const float t = ObjectiveTimer;
+    minute = Whole(t / 60.0) % 60;
+    Seconds = Whole(t) % 60;
+    // The minutes always get a leading zero, however many digits they have.
+    if (hudPopupManager && hudPopupManager->TimeText)
+        hudPopupManager->TimeText->text = " 0" + std::to_string(minute) +
+                                          (Seconds < 10 ? " : 0" : " : ") + std::to_string(Seconds);
+    if (ObjectiveTimer <= 0) {
+        UseTimer = false;
+        TaskFailed(ObjectiveCompleted);  // a time-out is silent; only Failed plays Lose
+    }
+}
+
+// The plain form, before the timer runs: no leading zeros at all.
+void LevelManager::ResetTimer() {
+    minute = Whole(ObjectiveTimer / 60.0) % 60;
+    Seconds = Whole(ObjectiveTimer) % 60;
+    hudPopupManager->TimeText->text = std::to_string(minute) + " : " + std::to_string(Seconds);
+}
+
+void LevelManager::cutscenefortutorial() {
+    OpenLevel();
+    ResetTimer();
+}
+
+// A second start of the cutscene (the tutorial's) keeps the one skip handler already there, so
+// a tap ends the cutscene once.
+Routine LevelManager::StartCutscene(float time) {
+    if (LevelStartCutsceneCamera->GetComponent<LevelStartCutscene>()->IsSkipAble) {
+        hudPopupManager->CutSceneSkip->gameObject().SetActive(true);
+        if (!skipListener_)
+            skipListener_ =
+                hudPopupManager->CutSceneSkip->onClick.AddListener([this] { EndCutscene(); }, this);
+    }
+    Debug::Log("inCutscene");
+    hudPopupManager->onHideHUD();
+    hudPopupManager->StartOKButton->gameObject().SetActive(false);
+    LevelStartCutsceneCamera->SetActive(true);
+    co_await Wait(time);
+    hudPopupManager->fader->FadeIn(1);
+    co_await Wait(0.5);
+    EndCutscene();
+}
+
+void LevelManager::EndCutscene() {
+    AudioManager->PlaySound(AudioManager->Click);
+    StopCoroutine(crtn);
+    LevelStartCutsceneCamera->SetActive(false);
+    hudPopupManager->fader->FadeIn(1);
+    StartCoroutine(StartLevel());
+    hudPopupManager->CutSceneSkip->gameObject().SetActive(false);
+}
+
+Routine LevelManager::StartLevel() {
+    co_await Wait(1);
+    hudPopupManager->fader->FadeOut(1);
+    co_await Wait(0.01);
+    StartCoroutine(ShowText());
+    hudPopupManager->LD->SetActive(true);
+    hudPopupManager->LevelDescptionT->gameObject().SetActive(true);
+    hudPopupManager->PopCanvas->SetEnabled(true);
+    co_await Wait(LDTime);
+    // Play begins on OK (the game manager's StartOK); the timer waits for it.
+    hudPopupManager->StartOKButton->gameObject().SetActive(true);
+    hudPopupManager->LD->SetActive(false);
+    hudPopupManager->LevelDescptionT->gameObject().SetActive(false);
+}
+
+// The typing goes on even when the panel was closed before it finished.
+Routine LevelManager::ShowText() {
+    co_await Wait(1.5);
+    const std::string text = LevelDescription;
+    for (size_t end = 0; end < text.size();) {
+        end = NextCharacterEnd(text, end);
+        currentText = text.substr(0, end);
+        hudPopupManager->LevelDescptionT->text = currentText;
+        co_await Wait(0.05);
+    }
+}
+
+BB_ENUM(PlayerState, "PlayerState", {{"onFoot", 0}, {"onRide", 1}});
+
+BB_REGISTER(LevelManager, "LevelManager") {
+    type.Static("instance", &LevelManager::instance);
+    type.State("LevelName", &LevelManager::LevelName);
+    type.State("LevelNumber", &LevelManager::LevelNumber);
+    type.Field("LevelDescription", &LevelManager::LevelDescription);
+    type.Field("LDTime", &LevelManager::LDTime);
+    type.Field("gameManager", &LevelManager::gameManager);
+    type.Field("objectiveManager", &LevelManager::objectiveManager);
+    type.Field("hudPopupManager", &LevelManager::hudPopupManager);
+    type.Field("cutsceneManager", &LevelManager::cutsceneManager);
+    type.Field("dialogueManager", &LevelManager::dialogueManager);
+    type.Field("AudioManager", &LevelManager::AudioManager);
+    type.Field("Player", &LevelManager::Player);
+    type.Field("Playervehicle", &LevelManager::Playervehicle);
+    type.Field("PlayerStartState", &LevelManager::PlayerStartState);
+    type.State("PlayerCurrentState", &LevelManager::PlayerCurrentState);
+    type.Field("MovePlayerToTransform", &LevelManager::MovePlayerToTransform);
+    type.Field("PlayerInitialPosition", &LevelManager::PlayerInitialPosition);
+    type.Field("MoveVehicleToTransform", &LevelManager::MoveVehicleToTransform);
+    type.Field("VehicleInitialPosition", &LevelManager::VehicleInitialPosition);
+    type.State("PlayerAnimator", &LevelManager::PlayerAnimator);
+    type.Field("PlayerCamera", &LevelManager::PlayerCamera);
+    type.Field("VehiclesCamera", &LevelManager::VehiclesCamera);
+    type.Field("EventCamera", &LevelManager::EventCamera);
+    type.Field("LevelStartCutsceneCamera", &LevelManager::LevelStartCutsceneCamera);
+    type.Field("MotionCapturingCamera", &LevelManager::MotionCapturingCamera);
+    type.Field("LevelStartCutSceneTime", &LevelManager::LevelStartCutSceneTime);
+    type.Field("UseLevelStartCutscene", &LevelManager::UseLevelStartCutscene);
+    type.Field("UseTimer", &LevelManager::UseTimer);
+    type.Field("isTimeTrial", &LevelManager::isTimeTrial);
+    type.State("minute", &LevelManager::minute);
+    type.State("Seconds", &LevelManager::Seconds);
+    type.State("ObjectiveCount", &LevelManager::ObjectiveCount);
+    type.State("CurrentObjectiveCount", &LevelManager::CurrentObjectiveCount);
+    type.State("ObjectiveCompleted", &LevelManager::ObjectiveCompleted);
+    type.State("ObjectiveTimer", &LevelManager::ObjectiveTimer);
+    type.State("ObjectiveName", &LevelManager::ObjectiveName);
+    type.State("des", &LevelManager::des);
+    type.Static("Instance", &LevelManager::Instance);
+    type.State("currentText", &LevelManager::currentText);
+    type.Op("TaskCompleted", &LevelManager::TaskCompleted);
+    type.Op("TaskFailed", &LevelManager::TaskFailed);
+    type.Op("Failed", &LevelManager::Failed);
+    type.Op("SetPlayerState", &LevelManager::SetPlayerState);
+    type.Op("getPlayerState", &LevelManager::getPlayerState);
+    type.Op("getLevelNumber", &LevelManager::getLevelNumber);
+    type.Op("ResetTimer", &LevelManager::ResetTimer);
+    type.Op("cutscenefortutorial", &LevelManager::cutscenefortutorial);
+    type.Op("EndCutscene", &LevelManager::EndCutscene);
+    type.Op("ResumeCheckPoint", &LevelManager::ResumeCheckPoint);
+}

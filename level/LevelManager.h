@@ -1,0 +1,94 @@
+#pragma once
+// The spine of a level. When the scene starts it records which level is played, copies the
+// objective list into the HUD, puts the monster on foot or in its vehicle, loads the first
+// objective and opens the level with its cutscene or its typed description. While the level
+// runs it holds the player's state, the current objective and the level timer; components
+// report finished objectives to it by name, and it hands the level to the game manager for the
+// success or the failure popup.
+#include <string>
+#include <vector>
+
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/core/event.h"
+
+class GameManager;
+class ObjectiveManager;
+class HUD_PopupManager;
+class CutSceneManager;
+class DialogueManager;
+class AudioManager;
+
+enum class PlayerState : int32_t { onFoot = 0, onRide = 1 };
+
+class LevelManager : public bb::Behaviour {
+  public:
+    static bb::Ref<LevelManager> instance;
+
+    std::string LevelName;
+    int LevelNumber = 0;
+    std::string LevelDescription;
+    int LDTime = 0;  // seconds the description panel stays up
+    bb::Ref<GameManager> gameManager;
+    bb::Ref<ObjectiveManager> objectiveManager;
+    bb::Ref<HUD_PopupManager> hudPopupManager;
+    bb::Ref<CutSceneManager> cutsceneManager;
+    bb::Ref<DialogueManager> dialogueManager;
+    bb::Ref<::AudioManager> AudioManager;
+    bb::Ref<bb::GameObject> Player;  // the monster, tagged "Player"
+    bb::Ref<bb::GameObject> Playervehicle;
+    PlayerState PlayerStartState = PlayerState::onFoot;
+    PlayerState PlayerCurrentState = PlayerState::onFoot;
+    bool MovePlayerToTransform = false;
+    bb::Ref<bb::Transform> PlayerInitialPosition;
+    bool MoveVehicleToTransform = false;
+    bb::Ref<bb::Transform> VehicleInitialPosition;
+    bb::Ref<bb::Animator> PlayerAnimator;
+    bb::Ref<bb::GameObject> PlayerCamera;  // the on-foot camera rig
+    bb::Ref<bb::GameObject> VehiclesCamera;
+    bb::Ref<bb::GameObject> EventCamera;  // the success camera
+    bb::Ref<bb::GameObject> LevelStartCutsceneCamera;
+    std::vector<bb::Ref<bb::GameObject>> MotionCapturingCamera;
+    float LevelStartCutSceneTime = 0;
+    bool UseLevelStartCutscene = false;
+    bool UseTimer = false;  // the only switch of the level timer
+    bool isTimeTrial = true;
+    int minute = 0;
+    int Seconds = 0;
+    int ObjectiveCount = 0;
+    int CurrentObjectiveCount = -1;  // the next objective to load
+    int ObjectiveCompleted = 0;      // also the index of the current objective
+    float ObjectiveTimer = 0;        // time left on the current objective
+    std::string ObjectiveName;
+    std::vector<std::string> des;
+    bb::Coroutine crtn;  // the running opening cutscene
+    static bb::Ref<LevelManager> Instance;
+    std::string currentText;
+
+    void TaskCompleted(const std::string& taskName);
+    void TaskFailed(int failedTask);
+    void Failed();
+    void SetPlayerState(PlayerState state);
+    PlayerState getPlayerState();
+    int getLevelNumber();
+    void ResetTimer();
+    void cutscenefortutorial();
+    void EndCutscene();
+    void ResumeCheckPoint();
+
+    void Start() override;
+    void Update() override;
+
+  private:
+    void CopyObjectiveList();
+    void GetObjective();
+    void SetPlayerStartState();
+    void OpenLevel();
+    bb::Routine StartCutscene(float time);
+    bb::Routine StartLevel();
+    bb::Routine ShowText();
+    // The level's last objective was counted: what is reported after that changes nothing.
+    bool won() const { return ObjectiveCount > 0 && ObjectiveCompleted >= ObjectiveCount; }
+
+    bb::Event::ListenerId skipListener_ = 0;
+};

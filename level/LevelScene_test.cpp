@@ -1,0 +1,206 @@
+// The game's own level scene, played as the headless runner plays it: each of the twelve
+// levels opens with its objectives and description, OK starts the timer, and the developer
+// keys end it in the success or the failure popup, whose buttons lead on.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "level/FollowCameraRig.h"
+#include "level/ThirdPersonController.h"
+#include "level/level_test_fixture.h"
+#include "platform/core/input.h"
+
+namespace bb::test {
+namespace {
+
+Vector3 Flat(Vector3 v) {
+    v.y = 0;
+    return glm::normalize(v);
+}
+
+class LevelSceneTest : public LevelTest {
+  protected:
+    LevelSceneTest() {
+        scenes.reset();
+        scenes =
+            std::make_unique<SceneManager>(*engine, std::string(BB_SOURCE_DIR) + "/assets", true);
+    }
+    // The level chosen in the store, as the level selection leaves it, then its scene.
+    void OpenLevel(int n, int open = 12) {
+        PlayerPrefs::SetInt("openlevel", open);
+        PlayerPrefs::SetInt("key", n);
+        Open();
+        Frames(1);
+    }
+    LevelManager& current() { return *LevelManager::instance; }
+    std::string Path(const LevelManager& lm) { return lm.gameObject().path(); }
+    void Release(const char* key) {
+        Input::QueueKey(key, true);
+        Frames(1);
+        Input::QueueKey(key, false);
+        Frames(1);
+    }
+    int Stars() {
+        return Active("PopCanvas/LevelUpPopup/Star1") + Active("PopCanvas/LevelUpPopup/Star2") +
+               Active("PopCanvas/LevelUpPopup/Star3");
+    }
+};
+
+TEST_F(LevelSceneTest, EachLevelOpensWithItsOwnObjectives) {
+    for (int n = 1; n <= 12; ++n) {
+        SCOPED_TRACE(n);
+        OpenLevel(n);
+        ASSERT_TRUE(LevelManager::instance);
+        LevelManager& lm = current();
+        EXPECT_EQ(Path(lm), "Levels/Level" + std::to_string(n) + "/LevelManager");
+        EXPECT_EQ(engine->FindAllWithTag("LevelManager").size(), 1u);
+        EXPECT_EQ(lm.getLevelNumber(), n);
+        EXPECT_GT(lm.ObjectiveCount, 0);
+        EXPECT_EQ(static_cast<int>(hud().ObjectiveList->options.size()), lm.ObjectiveCount);
+        EXPECT_FALSE(lm.ObjectiveName.empty());
+        EXPECT_FALSE(lm.LevelDescription.empty());
+        EXPECT_GE(lm.LDTime, 1.5 + 0.05 * lm.LevelDescription.size()) << "time to read it all";
+        EXPECT_TRUE(math::Approximately(
+            Obj("Monster").transform().position(),
+            Obj("Levels/Level" + std::to_string(n) + "/Start").transform().position(), 0.05f));
+        if (lm.UseLevelStartCutscene) {
+            EXPECT_TRUE(Active("LevelStartCutsceneCamera"));
+            EXPECT_TRUE(Active("SkipCanvas/CutSceneSkip"));
+        }
+        EXPECT_TRUE(Debug::Contains("Level" + std::to_string(n)));
+    }
+}
+
+// Level 1: the description typed out, the plain timer, OK, the padded timer, and key 1.
+TEST_F(LevelSceneTest, LevelOneFromStartToSuccess) {
+    OpenLevel(1, 1);
+    LevelManager& lm = current();
+    EXPECT_EQ(lm.ObjectiveName, "ReachTower");
+    EXPECT_EQ(TimerText(), "1 : 30");
+    Until([&] { return Active("PopCanvas/LD"); });
+    const double typingFrom = Time::time;
+    Until([&] { return !lm.currentText.empty(); });
+    EXPECT_NEAR(Time::time - typingFrom, 1.5, 1e-6);
+    Until([&] { return lm.currentText == lm.LevelDescription; });
+    EXPECT_NEAR(Time::time - typingFrom, 1.5 + 0.05 * (lm.LevelDescription.size() - 1), 1e-6);
+    EXPECT_EQ(Get<Text>("PopCanvas/LD/Description").text, lm.LevelDescription);
+    Until([&] { return Active("PopCanvas/StartOK"); });
+    EXPECT_FALSE(lm.UseTimer);
+    EXPECT_EQ(TimerText(), "1 : 30");
+    Tap("PopCanvas/StartOK");
+    Frames(1);
+    EXPECT_TRUE(lm.UseTimer);
+    EXPECT_EQ(TimerText(), " 01 : 29");
+    EXPECT_TRUE(Shown("HUD"));
+    EXPECT_TRUE(Shown("PlayerControls"));
+
+    Release("1");
+    EXPECT_EQ(PlayerPrefs::GetInt("openlevel"), 2);
+    Seconds(2 - 1.0 / 60);
+    EXPECT_FALSE(Active("PopCanvas/LevelUpPopup"));
+    Frames(1);
+    EXPECT_TRUE(Active("PopCanvas/LevelUpPopup"));
+    EXPECT_TRUE(Active("EventCamera"));
+}
+
+// The developer key does not stop the timer, so the stars count the time left when they are
+// given out, 2 s after the key.
+TEST_F(LevelSceneTest, StarsByTheTimeLeft) {
+    struct Case {
+        float left;
+        int stars;
+    };
+    for (const Case c : {Case{4.9f, 1}, Case{7, 2}, Case{30, 3}}) {
+        SCOPED_TRACE(c.left);
+        OpenLevel(1);
+        Play();
+        current().ObjectiveTimer = c.left + 2 + 2.0f / 60;
+        Release("1");
+        Until([&] { return Active("PopCanvas/LevelUpPopup"); });
+        EXPECT_NEAR(current().ObjectiveTimer, c.left, 1e-3);
+        EXPECT_EQ(Stars(), c.stars);
+    }
+}
+
+TEST_F(LevelSceneTest, KeyZeroFailsAndThePopupsLeadOn) {
+    struct Case {
+        const char* key;
+        const char* button;
+        int open;
+        const char* scene;
+        int keyAfter;
+    };
+    const Case cases[] = {
+        {"0", "PopCanvas/LevelFailPopup/Retry", 3, "1", 2},
+        {"0", "PopCanvas/LevelFailPopup/Home", 3, "Menu", 2},
+        {"1", "PopCanvas/LevelUpPopup/Next", 2, "levelselecion", 3},
+        {"1", "PopCanvas/LevelUpPopup/Home", 2, "Menu", 2},
+        {"1", "PopCanvas/LevelUpPopup/Retry", 2, "1", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        OpenLevel(2, c.open);
+        Until([&] { return Active("PopCanvas/StartOK"); });
+        Tap("PopCanvas/StartOK");
+        Release(c.key);
+        const std::string popup = std::string(c.button).substr(0, std::string(c.button).rfind('/'));
+        Seconds(2 - 1.0 / 60);
+        EXPECT_FALSE(Active(popup));
+        Frames(1);
+        ASSERT_TRUE(Active(popup));
+        Tap(c.button);
+        Frames(2);
+        EXPECT_EQ(SceneManager::activeSceneName(), c.scene);
+        EXPECT_EQ(PlayerPrefs::GetInt("key"), c.keyAfter);
+    }
+}
+
+// The monster walks with the keys seen from its camera, the camera follows, and taking the
+// controls away stops it.
+TEST_F(LevelSceneTest, TheMonsterWalksAndStopsWhenTheControlsAreTaken) {
+    OpenLevel(1);
+    Play();
+    const Transform& monster = Obj("Monster").transform();
+    const Transform& camera = Obj("PlayerCamera").transform();
+    Seconds(1);
+    const Vector3 from = monster.position();
+    Input::QueueKey("W", true);
+    Seconds(1);
+    const Vector3 walked = monster.position() - from;
+    EXPECT_GT(glm::length(Vector3(walked.x, 0, walked.z)), 4);
+    EXPECT_NEAR(monster.position().y, from.y, 0.1) << "on the ground";
+    EXPECT_GT(Get<ThirdPersonController>("Monster").speed, 1);
+    const auto& rig = Get<FollowCameraRig>("PlayerCamera");
+    const float resting = std::sqrt(rig.distance * rig.distance + rig.height * rig.height);
+    EXPECT_LT(glm::length(camera.position() - monster.position()), resting + 1.5f)
+        << "the camera follows";
+
+    hud().onhideControl();
+    const Vector3 held = monster.position();
+    Seconds(1);
+    EXPECT_LT(glm::length(monster.position() - held), 0.05f);
+    hud().onshowcontrol();
+    Seconds(0.5);
+    EXPECT_GT(glm::length(monster.position() - held), 1);
+    Input::QueueKey("W", false);
+    Seconds(0.5);
+
+    // A finger on the joystick pushing up walks it away from the camera too.
+    const ScreenRect area = ui::RectOf(Obj("PlayerControls/Joystick"));
+    const Vector3 ahead = Flat(camera.forward());
+    events->PointerDown(area.center().x, area.center().y);
+    events->PointerMove(area.center().x, area.center().y - area.height);
+    Frames(1);
+    const Vector3 start = monster.position();
+    Seconds(0.5);
+    events->PointerUp(area.center().x, area.center().y - area.height);
+    Frames(1);
+    EXPECT_GT(glm::dot(monster.position() - start, ahead), 2);
+    const Vector3 stopped = monster.position();
+    Seconds(0.5);
+    EXPECT_LT(glm::length(monster.position() - stopped), 0.05f) << "letting go stops it";
+}
+
+}  // namespace
+}  // namespace bb::test
