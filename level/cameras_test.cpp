@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "level/EventCamera.h"
-#include "level/LevelStartCutscene.h"
+#include "level/event_camera.h"
+#include "level/level_start_cutscene.h"
 #include "platform/anim/animator.h"
 #include "tests/testkit.h"
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "level/AudioManager.h"
-#include "level/GameManager.h"
-#include "level/HUD_PopupManager.h"
-#include "level/LevelManager.h"
-#include "level/ObjectiveManager.h"
+#include "level/audio_manager.h"
+#include "level/game_manager.h"
+#include "level/hud_popup_manager.h"
+#include "level/level_manager.h"
+#include "level/objective_manager.h"
 #include "platform/audio/audio.h"
 #include "platform/core/application.h"
 #include "platform/packages/ad_service.h"

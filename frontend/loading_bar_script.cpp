@@ -1,4 +1,4 @@
-#include "frontend/LoadingBarScript.h"
+#include "frontend/loading_bar_script.h"
 
 #include <algorithm>
 #include <sstream>

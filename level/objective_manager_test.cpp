@@ -1,5 +1,5 @@
 // The objective list and the answers it gives about objectives that are not there.
-#include "level/ObjectiveManager.h"
+#include "level/objective_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "level/AudioManager.h"
+#include "level/audio_manager.h"
 
 #include "platform/core/registry.h"
 

@@ -1,6 +1,6 @@
 // The objective panel's list: its items get the panel's picture, and it stays open until the
 // panel is closed.
-#include "level/ControlObjectives.h"
+#include "level/control_objectives.h"
 
 #include <gtest/gtest.h>
 

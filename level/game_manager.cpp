@@ -1,9 +1,9 @@
-#include "level/GameManager.h"
+#include "level/game_manager.h"
 
 #include "frontend/levelmanager.h"
-#include "level/AudioManager.h"
-#include "level/HUD_PopupManager.h"
-#include "level/LevelManager.h"
+#include "level/audio_manager.h"
+#include "level/hud_popup_manager.h"
+#include "level/level_manager.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
 #include "platform/core/registry.h"

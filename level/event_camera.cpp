@@ -1,4 +1,4 @@
-#include "level/EventCamera.h"
+#include "level/event_camera.h"
 
 #include "platform/core/registry.h"
 

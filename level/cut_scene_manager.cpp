@@ -1,4 +1,4 @@
-#include "level/CutSceneManager.h"
+#include "level/cut_scene_manager.h"
 
 #include "platform/core/registry.h"
 

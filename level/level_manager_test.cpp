@@ -1,10 +1,10 @@
 // The level manager: how a level opens, how its objectives and timer run, and how it ends.
-#include "level/LevelManager.h"
+#include "level/level_manager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "level/LevelStartCutscene.h"
+#include "level/level_start_cutscene.h"
 #include "level/level_test_fixture.h"
 #include "platform/core/registry.h"
 #include "platform/packages/navigation_hud.h"

@@ -1,4 +1,4 @@
-#include "level/ControlsShift.h"
+#include "level/controls_shift.h"
 
 #include "platform/core/registry.h"
 

@@ -1,8 +1,8 @@
-#include "level/HUD_PopupManager.h"
+#include "level/hud_popup_manager.h"
 
-#include "level/AudioManager.h"
-#include "level/GameManager.h"
-#include "level/LevelManager.h"
+#include "level/audio_manager.h"
+#include "level/game_manager.h"
+#include "level/level_manager.h"
 #include "platform/core/registry.h"
 #include "platform/packages/joystick.h"
 #include "platform/packages/touch_input.h"

@@ -1,4 +1,4 @@
-#include "level/LevelStartCutscene.h"
+#include "level/level_start_cutscene.h"
 
 #include <algorithm>
 #include <cmath>

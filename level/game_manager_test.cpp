@@ -1,6 +1,6 @@
 // The game manager: play, pause, the success and failure popups, their buttons and the adverts
 // of each moment.
-#include "level/GameManager.h"
+#include "level/game_manager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

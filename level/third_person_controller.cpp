@@ -1,4 +1,4 @@
-#include "level/ThirdPersonController.h"
+#include "level/third_person_controller.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
 // The monster on foot: it walks where the joystick or the keys point, seen from the camera,
 // turns to face its way, tells its animation controller its speed, and stands still while the
 // joystick is locked. The camera rig stays behind it.
-#include "level/ThirdPersonController.h"
+#include "level/third_person_controller.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "level/FollowCameraRig.h"
+#include "level/follow_camera_rig.h"
 #include "platform/core/input.h"
 #include "tests/testkit.h"
 

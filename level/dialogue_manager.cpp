@@ -1,4 +1,4 @@
-#include "level/DialogueManager.h"
+#include "level/dialogue_manager.h"
 
 #include "platform/core/registry.h"
 

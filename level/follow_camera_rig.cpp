@@ -1,4 +1,4 @@
-#include "level/FollowCameraRig.h"
+#include "level/follow_camera_rig.h"
 
 #include <cmath>
 

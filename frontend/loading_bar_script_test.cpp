@@ -1,6 +1,6 @@
 // The loading screen: the level scene loaded in the background behind a bar running three times
 // ahead of the load.
-#include "frontend/LoadingBarScript.h"
+#include "frontend/loading_bar_script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "level/ObjectiveManager.h"
+#include "level/objective_manager.h"
 
 #include "platform/core/log.h"
 #include "platform/core/registry.h"

@@ -1,16 +1,16 @@
-#include "level/LevelManager.h"
+#include "level/level_manager.h"
 
 #include <climits>
 #include <cmath>
 
 #include "frontend/levelmanager.h"
-#include "level/AudioManager.h"
-#include "level/CutSceneManager.h"
-#include "level/DialogueManager.h"
-#include "level/GameManager.h"
-#include "level/HUD_PopupManager.h"
-#include "level/LevelStartCutscene.h"
-#include "level/ObjectiveManager.h"
+#include "level/audio_manager.h"
+#include "level/cut_scene_manager.h"
+#include "level/dialogue_manager.h"
+#include "level/game_manager.h"
+#include "level/hud_popup_manager.h"
+#include "level/level_start_cutscene.h"
+#include "level/objective_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/packages/navigation_hud.h"

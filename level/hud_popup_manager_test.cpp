@@ -1,6 +1,6 @@
 // The HUD popup manager: the HUD and control canvases, timed messages, the objective list and
 // the control toggles that checkpoints and missions use.
-#include "level/HUD_PopupManager.h"
+#include "level/hud_popup_manager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

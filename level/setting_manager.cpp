@@ -1,4 +1,4 @@
-#include "level/SettingManager.h"
+#include "level/setting_manager.h"
 
 #include "platform/core/registry.h"
 

@@ -1,4 +1,4 @@
-#include "level/ControlObjectives.h"
+#include "level/control_objectives.h"
 
 #include "platform/core/registry.h"
 #include "platform/ui/image.h"

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "level/FollowCameraRig.h"
-#include "level/ThirdPersonController.h"
+#include "level/follow_camera_rig.h"
+#include "level/third_person_controller.h"
 #include "level/level_test_fixture.h"
 #include "platform/core/input.h"
 
