@@ -29,6 +29,9 @@ private:
     GLuint id_ = 0;
 };
 
+// A 1x1 white texture: what untextured drawing samples, so one program serves both.
+GLuint WhiteTexture();
+
 struct Texture {
     GLuint id = 0;
     int width = 0, height = 0;

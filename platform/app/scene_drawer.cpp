@@ -67,12 +67,7 @@ bool SceneDrawer::Init(const std::string& assetsDir, std::string& error) {
     assetsDir_ = assetsDir;
     if (!lit_.Build(kLitVs, kLitFs, error)) return false;
     if (!sky_.Build(kSkyVs, kSkyFs, error)) return false;
-    const unsigned char white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &white_);
-    glBindTexture(GL_TEXTURE_2D, white_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    white_ = gl::WhiteTexture();
     glGenVertexArrays(1, &skyVao_);
     return true;
 }
