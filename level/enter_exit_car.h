@@ -1,0 +1,50 @@
+#pragma once
+// Sits on every car the monster can drive and performs the get-in and the get-out: it moves
+// the monster's body into the car and out again, hands the car's controls, camera and
+// dashboard over, swaps the HUD's control canvases, points the minimap at the camera in use and
+// reports the sit-in and get-out objective names, so that either can be a level's task. The
+// monster's EnterExitPlayer asks for a get-in with the "Act" message on the car's object.
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/packages/vehicle_controller.h"
+#include "platform/packages/vehicle_settings.h"
+#include "platform/ui/button.h"
+
+class GameManager;
+
+class EnterExitCar : public bb::Behaviour {
+  public:
+    bb::VehicleSettings* SettingsInstance = nullptr;
+    bb::Ref<bb::VehicleController> carController;
+    bb::Ref<bb::GameObject> carCamera;
+    bb::Ref<bb::GameObject> player;
+    bb::Ref<bb::GameObject> dashboard;
+    bb::Ref<bb::Transform> getOutPosition;
+    bb::Ref<bb::GameObject> Driver;
+    bb::Ref<GameManager> gameManager;
+    bb::Ref<bb::Button> GetOutCar;
+    bool isPlayerIn = false;
+    bool opened = false;
+    float waitTime = 1;
+    bool temp = false;
+    std::string sitInObjectiveName = "SitInCar";
+    std::string GetOutObjectiveName = "GetOutofCar";
+
+    void Act(bb::GameObject* who);
+    void GetIn();
+    void GetOutofCar();
+    void GetOut();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+  private:
+    void Resolve();
+    float Speed() const;
+    void PointMinimapAt(const bb::Ref<bb::GameObject>& cameraRig, bool atCamera);
+    void ShowFirstChild(bool on);
+    bb::Routine HoldGetIn();
+    bb::Routine HideDashboard();
+};

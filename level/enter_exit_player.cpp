@@ -1,0 +1,128 @@
+#include "level/enter_exit_player.h"
+
+#include "level/enter_exit_car.h"
+#include "level/game_manager.h"
+#include "level/hud_popup_manager.h"
+#include "platform/core/application.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/core/registry.h"
+#include "platform/packages/scene_search.h"
+#include "platform/packages/vehicle_camera.h"
+#include "platform/packages/vehicle_controller.h"
+
+using namespace bb;
+
+BB_ENUM(PlayerType, "PlayerType", {{"FPS", 0}, {"TPS", 1}});
+
+namespace {
+Ref<HUD_PopupManager> HudOf(const Ref<GameManager>& gm) {
+    if (!gm) return {};
+    return gm->gameObject().GetComponent<HUD_PopupManager>();
+}
+bool Within(const GameObject* g, const GameObject* root) {
+    for (; g; g = g->parentObject())
+        if (g == root) return true;
+    return false;
+}
+}  // namespace
+
+void EnterExitPlayer::Awake() { SettingsInstance = &VehicleSettings::Instance(); }
+
+void EnterExitPlayer::OnEnable() {
+    if (TPSCamera) TPSCamera->SetActive(true);
+}
+
+void EnterExitPlayer::OnDisable() {
+    if (TPSCamera) TPSCamera->SetActive(false);
+}
+
+void EnterExitPlayer::Start() {
+    if (!gameManager)
+        if (GameObject* g = Engine::Get().FindWithTag("GameManager"))
+            gameManager = g->GetComponent<GameManager>();
+    if (!rootOfPlayer) rootOfPlayer = &transform().root().gameObject();
+    if (auto chase = FindInScene<VehicleCamera>()) chase->gameObject().SetActive(false);
+    if (auto hud = HudOf(gameManager)) SitInCar = hud->SitInCar;
+    if (SitInCar) SitInCar->onClick.AddListener([this] { Sitin(); }, this);
+    else Debug::Log("no button");
+}
+
+void EnterExitPlayer::SendAct(GameObject* car) {
+    if (!car) return;
+    auto controller = car->GetComponentInParent<VehicleController>();
+    if (!controller) return;
+    controller->gameObject().SendMessage("Act", Value(Ref<Object>(rootOfPlayer.get())));
+}
+
+void EnterExitPlayer::startSitIn(Transform* vehicle) {
+    if (vehicle) SendAct(&vehicle->gameObject());
+}
+
+void EnterExitPlayer::Sitin() {
+    Ref<GameObject> car;
+    if (hit2.collider) car = &hit2.collider->gameObject();
+    StartCoroutine(SitInSequence(car));
+    Debug::Log(gameManager->gameObject().name());
+}
+
+Routine EnterExitPlayer::SitInSequence(Ref<GameObject> car) {
+    auto hud = HudOf(gameManager);
+    if (hud && hud->fader) {
+        hud->fader->FadeIn(1);
+        hud->fader->FadeOut(2);
+    }
+    if (hud && hud->PlayerControls) hud->PlayerControls->SetEnabled(false);
+    co_await Wait(1);
+    SendAct(car.get());
+    if (SitInCar) SitInCar->gameObject().SetActive(false);
+}
+
+void EnterExitPlayer::Update() {
+    Vector3 origin = transform().position();
+    if (playerType == PlayerType::TPS) origin += math::kUp * rayHeight;
+    // The monster's own colliders are skipped: the ray starts inside them.
+    RaycastHit hit;
+    bool found = false;
+    for (auto& h : Physics::RaycastAll(origin, transform().forward(), maxRayDistance)) {
+        if (!h.collider) continue;
+        if (rootOfPlayer && Within(&h.collider->gameObject(), rootOfPlayer.get())) continue;
+        hit = h;
+        found = true;
+        break;
+    }
+    Ref<EnterExitCar> car;
+    if (found) car = hit.collider->gameObject().GetComponentInParent<EnterExitCar>();
+    const bool shown = SitInCar && SitInCar->gameObject().activeSelf();
+    if (car) {
+        if (SitInCar && !shown && !car->isPlayerIn) SitInCar->gameObject().SetActive(true);
+        if (Input::GetKeyDown(SettingsInstance->enterExitKey)) SendAct(&hit.collider->gameObject());
+    } else if (shown) {
+        SitInCar->gameObject().SetActive(false);
+    }
+    hit2 = found ? hit : RaycastHit{};
+}
+
+void EnterExitPlayer::OnGUI() {
+    hintText.clear();
+    if (!showGui || SettingsInstance->controllerType != 0) return;
+    const float w = static_cast<float>(Screen::width());
+    const float h = static_cast<float>(Screen::height());
+    hintText = "Press ''" + SettingsInstance->enterExitKey + "'' key to Get In";
+    hintRect = ScreenRect{w - w / 1.7f, h - h / 1.2f, 800, 100};
+}
+
+BB_REGISTER(EnterExitPlayer, "EnterExitPlayer") {
+    type.Field("playerType", &EnterExitPlayer::playerType);
+    type.Field("rootOfPlayer", &EnterExitPlayer::rootOfPlayer);
+    type.Field("maxRayDistance", &EnterExitPlayer::maxRayDistance);
+    type.Field("rayHeight", &EnterExitPlayer::rayHeight);
+    type.Field("TPSCamera", &EnterExitPlayer::TPSCamera);
+    type.State("gameManager", &EnterExitPlayer::gameManager);
+    type.State("SitInCar", &EnterExitPlayer::SitInCar);
+    type.Field("showGui", &EnterExitPlayer::showGui);
+    type.State("hit2", &EnterExitPlayer::hit2);
+    type.Op("startSitIn", &EnterExitPlayer::startSitIn);
+    type.Op("Sitin", &EnterExitPlayer::Sitin);
+}
