@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/gui.h"
 #include "platform/core/log.h"
 #include "platform/packages/ad_service.h"
 #include "platform/packages/navigation_hud.h"
@@ -47,6 +48,7 @@ Frontend::Frontend(Engine& engine, Window& window, std::string assetsDir)
     ready_ = scene_.Init(assetsDir_, error) && ui_.Init(assetsDir_, error);
     if (!ready_) Debug::Log("The window cannot draw: " + error);
     engine_.AddSystem(*this);
+    engine_.guiEnabled = true;
     if (!window_.offscreen()) {
         audio_ = std::make_unique<MixerAudio>();
         Audio::SetBackend(audio_.get());
@@ -75,9 +77,21 @@ void Frontend::Draw() {
     if (!ready_) return;
     scene_.Draw(engine_.scene(), window_.width(), window_.height());
     ui_.Draw(scene_, window_.width(), window_.height());
+    DrawGuiLabels();
     DrawMinimaps(ui_, window_.width(), window_.height());
     DrawFaders(ui_, window_.width(), window_.height());
     DrawAdvert();
+}
+
+// What OnGUI hooks asked for this frame (the vehicle's keyboard hint).
+void Frontend::DrawGuiLabels() {
+    if (GUI::Items().empty()) return;
+    ui_.quads().Begin(window_.width(), window_.height());
+    for (const GuiLabel& l : GUI::Items()) {
+        const gl::Texture* tex = ui_.text().Get(l.text, l.fontSize, static_cast<int>(l.width));
+        if (tex) ui_.quads().Draw({l.x, l.y, static_cast<float>(tex->width), static_cast<float>(tex->height)}, l.color, tex->id);
+    }
+    ui_.quads().End();
 }
 
 // The ad service's placeholder: a dark cover with a caption, for as long as the advert plays.

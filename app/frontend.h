@@ -22,6 +22,7 @@ public:
 
 private:
     void DrawAdvert();
+    void DrawGuiLabels();
     Engine& engine_;
     Window& window_;
     std::string assetsDir_;

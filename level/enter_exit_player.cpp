@@ -1,5 +1,7 @@
 #include "level/enter_exit_player.h"
 
+#include "platform/core/gui.h"
+
 #include "level/enter_exit_car.h"
 #include "level/game_manager.h"
 #include "level/hud_popup_manager.h"
@@ -111,6 +113,7 @@ void EnterExitPlayer::OnGUI() {
     const float h = static_cast<float>(Screen::height());
     hintText = "Press ''" + SettingsInstance->enterExitKey + "'' key to Get In";
     hintRect = ScreenRect{w - w / 1.7f, h - h / 1.2f, 800, 100};
+    GUI::Label(hintRect.x, hintRect.y, hintRect.width, hintRect.height, hintText);
 }
 
 BB_REGISTER(EnterExitPlayer, "EnterExitPlayer") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/gui.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
@@ -118,6 +119,10 @@ void Engine::Frame(double realDt) {
 
     // 7. LateUpdate and drawing.
     RunList(HookList::LateUpdate, &Component::LateUpdate, "LateUpdate");
+    if (guiEnabled) {
+        GUI::Items().clear();
+        RunList(HookList::OnGUI, &Component::OnGUI, "OnGUI");
+    }
     for (auto* s : std::vector<System*>(systems_)) Guard(nullptr, "Draw", [&] { s->Draw(); });
 
     // 8. End of frame.

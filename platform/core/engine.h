@@ -136,6 +136,7 @@ public:
     void OnTagChanged(GameObject& g, const std::string& oldTag);
     void QueueDestroy(Object& target);
     bool quitRequested = false;
+    bool guiEnabled = false;  // the window runs OnGUI; headless runs do not
 
 private:
     friend class Transform;

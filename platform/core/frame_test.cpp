@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "platform/core/gui.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
@@ -295,6 +296,31 @@ TEST_F(FrameTest, KeysAreDownForExactlyOneFrame) {
     Input::QueueKey("F", false);
     Frames(2);
     EXPECT_EQ(w.seen, (std::vector<std::string>{"down@2", "held@2", "held@3", "up@4"}));
+}
+
+}  // namespace
+}  // namespace bb
+
+namespace bb {
+namespace {
+
+struct Hint : Behaviour {
+    int calls = 0;
+    void OnGUI() override {
+        ++calls;
+        GUI::Label(10, 20, 300, 40, "Press ''F'' key to Get In");
+    }
+};
+
+TEST_F(FrameTest, OnGuiRunsOnlyWhereThereIsAWindowAndCollectsEachFramesLabels) {
+    auto& h = GameObject::Create("hint")->AddComponent<Hint>();
+    Frames(2);
+    EXPECT_EQ(h.calls, 0);  // headless: no GUI pass
+    engine->guiEnabled = true;
+    Frames(2);
+    EXPECT_EQ(h.calls, 2);
+    ASSERT_EQ(GUI::Items().size(), 1u);  // this frame's labels only
+    EXPECT_EQ(GUI::Items()[0].text, "Press ''F'' key to Get In");
 }
 
 }  // namespace
