@@ -241,6 +241,9 @@ TEST_F(EnterExitTest, LevelThatStartsRidingSeatsTheMonsterAtOnceWithoutFades) {
     EXPECT_EQ(level().getPlayerState(), PlayerState::onRide);
     EXPECT_TRUE(Get<VehicleController>("Vehicle").canControl);
     for (const FadeRequest& f : hud().fader->requests) EXPECT_FALSE(f.cover && f.seconds == 1);
+    // The sit-in report was the level's first task: the level is on its second objective.
+    EXPECT_EQ(level().ObjectiveCompleted, 1);
+    EXPECT_EQ(level().ObjectiveName, "GetOutofCar");
 }
 
 }  // namespace

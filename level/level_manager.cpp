@@ -58,8 +58,16 @@ void LevelManager::Start() {
     engine.Guard(this, "Start (objectives)",
                  [&] { ObjectiveCount = objectiveManager->getObjectivesCount(); });
     engine.Guard(this, "Start (objective list)", [&] { CopyObjectiveList(); });
-    engine.Guard(this, "Start (player placement)", [&] { SetPlayerStartState(); });
-    engine.Guard(this, "Start (first objective)", [&] { GetObjective(); });
+    // Seating the monster reports the vehicle's sit-in task at once. Loaded after it, the first
+    // objective would miss that report and a level that starts riding could never get past its
+    // sit-in objective; so a riding start loads its first objective before the placement.
+    if (PlayerStartState == PlayerState::onRide) {
+        engine.Guard(this, "Start (first objective)", [&] { GetObjective(); });
+        engine.Guard(this, "Start (player placement)", [&] { SetPlayerStartState(); });
+    } else {
+        engine.Guard(this, "Start (player placement)", [&] { SetPlayerStartState(); });
+        engine.Guard(this, "Start (first objective)", [&] { GetObjective(); });
+    }
     OpenLevel();
     engine.Guard(this, "Start (timer)", [&] { ResetTimer(); });
 }
