@@ -1,0 +1,8 @@
+#pragma once
+// The guidance arrow: it keeps facing the armed checkpoint, which is the one tagged "CP".
+#include "platform/core/engine.h"
+
+class ArrowPointer : public bb::Behaviour {
+  public:
+    void Update() override;
+};

@@ -1,0 +1,19 @@
+#include "checkpoints/race_destination.h"
+
+#include "level/level_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/registry.h"
+
+using namespace bb;
+
+void RaceDestination::Start() {
+    auto holder = GameObject::FindWithTag("LevelManager");
+    if (holder) LM = holder->GetComponent<LevelManager>();
+}
+
+void RaceDestination::OnTriggerEnter(Collider& other) {
+    Debug::Log(other.gameObject().name());
+    if (other.CompareTag("Rival")) LM->Failed();
+}
+
+BB_REGISTER(RaceDestination, "RaceDestination") { type.State("LM", &RaceDestination::LM); }

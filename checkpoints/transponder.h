@@ -1,0 +1,18 @@
+#pragma once
+// A chain member that jumps the monster to another place behind a screen fade and swaps the
+// environment shown before and after the jump, then hands over.
+#include "checkpoints/check_point_system.h"
+
+class Transponder : public bb::Behaviour {
+  public:
+    bb::Ref<bb::Transform> TargetLocation;
+    bb::Ref<LevelManager> LM;
+    bb::Ref<bb::GameObject> OldEnv;
+    bb::Ref<bb::GameObject> NewEnv;
+
+    void ActivateNext();
+    bb::Routine Transpond(bb::Ref<bb::Collider> other);
+
+    void Start() override;
+    void OnTriggerEnter(bb::Collider& other) override;
+};
