@@ -2,6 +2,7 @@
 // A fresh engine per test, scenes from inline JSON, and the developer log to read back.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -38,5 +39,12 @@ protected:
 
 // The folder of JSON fixtures for tests.
 std::string FixtureDir();
+
+// A folder of scene files that validates with no error and no warning, for fixtures meant to
+// show every component of a module.
+void ExpectCleanFolder(const std::string& dir, const std::string& assetsDir, int files = 1);
+// Every configuration field of each named type is given somewhere in the scene file, so the
+// file really shows every field.
+void ExpectEveryFieldShown(const std::string& file, std::initializer_list<const char*> types);
 
 }  // namespace bb::test

@@ -19,25 +19,12 @@ using test::FixtureDir;
 
 TEST_F(AnimShowcaseTest, TheValidatorTakesEveryComponentWithEveryFieldAndItRuns) {
     const std::string dir = FixtureDir() + "/media/scenes/anim";
-    std::ostringstream out;
-    EXPECT_EQ(ValidateScenes(dir, FixtureDir() + "/media", out), 0);
-    EXPECT_THAT(out.str(), ::testing::EndsWith("1 scene files, 0 errors, 0 warnings\n"))
-        << out.str();
+    test::ExpectCleanFolder(dir, FixtureDir() + "/media");
+    test::ExpectEveryFieldShown(dir + "/AnimationShowcase.json", {"Animator", "Animation"});
 
     Json j;
     LoadIssue issue;
     ASSERT_TRUE(ReadJsonFile(dir + "/AnimationShowcase.json", FileLimits{}, j, issue));
-    std::map<std::string, std::set<std::string>> used;
-    for (auto& o : j["objects"])
-        for (auto& c : o["components"])
-            for (auto& [k, v] : c["fields"].items()) used[c["type"].get<std::string>()].insert(k);
-    for (const char* name : {"Animator", "Animation"})
-        Registry::Find(name)->ForEachField([&](const TypeInfo&, const FieldInfo& f) {
-            if (f.runtime) return;
-            EXPECT_TRUE(used[name].count(f.name))
-                << name << "." << f.name << " is not in the showcase";
-        });
-
     // The teacher answers its trigger and the flag waves.
     Load(j.dump());
     auto& teacher = Get<Animator>("Teacher");

@@ -24,23 +24,12 @@ class AudioShowcaseTest : public test::EngineTest {
 
 TEST_F(AudioShowcaseTest, TheValidatorTakesEveryFieldAndItRuns) {
     const std::string dir = FixtureDir() + "/media/scenes/audio";
-    std::ostringstream out;
-    EXPECT_EQ(ValidateScenes(dir, FixtureDir() + "/media", out), 0);
-    EXPECT_THAT(out.str(), ::testing::EndsWith("1 scene files, 0 errors, 0 warnings\n"))
-        << out.str();
+    test::ExpectCleanFolder(dir, FixtureDir() + "/media");
+    test::ExpectEveryFieldShown(dir + "/AudioShowcase.json", {"AudioSource"});
 
     Json j;
     LoadIssue issue;
     ASSERT_TRUE(ReadJsonFile(dir + "/AudioShowcase.json", FileLimits{}, j, issue));
-    std::set<std::string> used;
-    for (auto& o : j["objects"])
-        for (auto& c : o["components"])
-            for (auto& [k, v] : c["fields"].items()) used.insert(k);
-    Registry::Find("AudioSource")->ForEachField([&](const TypeInfo&, const FieldInfo& f) {
-        if (f.runtime) return;
-        EXPECT_TRUE(used.count(f.name)) << f.name << " is not in the showcase";
-    });
-
     Load(j.dump());
     EXPECT_TRUE(Get<AudioSource>("MusicManager").isPlaying);  // playOnAwake
     EXPECT_DOUBLE_EQ(Get<AudioSource>("MusicManager").clip.length, 1.5);

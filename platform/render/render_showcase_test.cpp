@@ -17,39 +17,10 @@ namespace {
 
 using test::FixtureDir;
 
-// The fields each component type is given somewhere in the scene file.
-std::map<std::string, std::set<std::string>> FieldsUsed(const std::string& file) {
-    std::map<std::string, std::set<std::string>> used;
-    Json j;
-    LoadIssue issue;
-    if (!ReadJsonFile(file, FileLimits{}, j, issue)) return used;
-    std::function<void(const Json&)> walk = [&](const Json& o) {
-        const Json components = o.value("components", Json::array()),
-                   children = o.value("children", Json::array());
-        for (auto& c : components) {
-            auto& fields = used[c["type"].get<std::string>()];
-            const Json values = c.value("fields", Json::object());
-            for (auto& [k, v] : values.items()) fields.insert(k);
-        }
-        for (auto& ch : children) walk(ch);
-    };
-    for (auto& o : j["objects"]) walk(o);
-    return used;
-}
-
 TEST(RenderShowcaseTest, TheValidatorTakesEveryComponentWithEveryField) {
-    std::ostringstream out;
-    EXPECT_EQ(ValidateScenes(FixtureDir() + "/media/scenes/render", FixtureDir() + "/media", out),
-              0);
-    EXPECT_THAT(out.str(), ::testing::EndsWith("1 scene files, 0 errors, 0 warnings\n"))
-        << out.str();
-    auto used = FieldsUsed(FixtureDir() + "/media/scenes/render/RenderShowcase.json");
-    for (const char* name : {"Camera", "Light", "MeshRenderer", "ParticleSystem"})
-        Registry::Find(name)->ForEachField([&](const TypeInfo&, const FieldInfo& f) {
-            if (f.runtime) return;
-            EXPECT_TRUE(used[name].count(f.name))
-                << name << "." << f.name << " is not in the showcase";
-        });
+    test::ExpectCleanFolder(FixtureDir() + "/media/scenes/render", FixtureDir() + "/media");
+    test::ExpectEveryFieldShown(FixtureDir() + "/media/scenes/render/RenderShowcase.json",
+                                {"Camera", "Light", "MeshRenderer", "ParticleSystem"});
 }
 
 TEST(RenderShowcaseTest, AMisspeltFieldIsRejectedWithItsPath) {
