@@ -32,16 +32,6 @@ GameObject& Scene::AddRoot(std::unique_ptr<GameObject> g) {
     return *roots_.back();
 }
 
-size_t Scene::CountObjects() const {
-    size_t n = 0;
-    std::function<void(const GameObject&)> walk = [&](const GameObject& g) {
-        ++n;
-        for (auto& c : g.children()) walk(*c);
-    };
-    for (auto& r : roots_) walk(*r);
-    return n;
-}
-
 // --- Engine ----------------------------------------------------------------------------------
 
 Engine::Engine() : scene_(std::make_unique<Scene>("")) {
@@ -133,12 +123,6 @@ void Engine::Frame(double realDt) {
 
 void Engine::RunFrames(int n, double dt) {
     for (int i = 0; i < n && !quitRequested; ++i) Frame(dt);
-}
-
-void Engine::RunSeconds(double seconds, double dt) {
-    if (dt <= 0) return;
-    const double end = Time::unscaledTime + seconds - Time::kEpsilon;
-    while (Time::unscaledTime < end && !quitRequested) Frame(dt);
 }
 
 void Engine::RunStarts() {

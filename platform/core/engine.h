@@ -39,7 +39,6 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
     // While a scene is being built (maybe off the main thread) it is detached: no hooks run.
     GameObject& AddRoot(std::unique_ptr<GameObject> g);
-    size_t CountObjects() const;
     // Unique for the whole run: tells a scene from the one that replaced it, even at the same
     // address, so settings that belong to one scene can lapse with it.
     uint64_t serial() const { return serial_; }
@@ -82,8 +81,6 @@ public:
 
     void Frame(double realDt = 1.0 / 60.0);
     void RunFrames(int n, double dt = 1.0 / 60.0);
-    // Frames of `dt` until `seconds` of real frame time have passed.
-    void RunSeconds(double seconds, double dt = 1.0 / 60.0);
 
     Scene& scene() { return *scene_; }
     // Replaces the running scene at once: the old one is destroyed whole, then the new one's

@@ -117,7 +117,7 @@ Transform& Transform::GetChild(int index) const {
     return kids[index]->transform();
 }
 
-int Transform::childCount_of_parent() const {
+int Transform::SiblingCount() const {
     auto* sib = Siblings(gameObject(), gameObject().engine_);
     return sib ? static_cast<int>(sib->size()) : 1;
 }

@@ -54,7 +54,7 @@ public:
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
-    void SetAsLastSibling() { SetSiblingIndex(childCount_of_parent() - 1); }
+    void SetAsLastSibling() { SetSiblingIndex(SiblingCount() - 1); }
     // worldPositionStays keeps the world pose; otherwise the local values are kept.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     void SetParent(const Ref<Transform>& parent, bool worldPositionStays = true) {
@@ -65,7 +65,7 @@ public:
     Ref<Transform> Find(std::string_view path) const;
 
 private:
-    int childCount_of_parent() const;
+    int SiblingCount() const;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
