@@ -9,7 +9,13 @@
 using namespace bb;
 
 void Transponder::Start() {
-    LM = GameObject::FindWithTag("GameManager")->GetComponent<LevelManager>();
+    Ref<GameObject> managers = GameObject::FindWithTag("GameManager");
+    if (managers) LM = managers->GetComponent<LevelManager>();
+}
+
+Ref<HUD_PopupManager> Transponder::Hud() {
+    Ref<GameObject> managers = GameObject::FindWithTag("GameManager");
+    return managers ? managers->GetComponent<HUD_PopupManager>() : nullptr;
 }
 
 void Transponder::OnTriggerEnter(Collider& other) {
@@ -19,9 +25,12 @@ void Transponder::OnTriggerEnter(Collider& other) {
 void Transponder::ActivateNext() { checkpoints::HandOver(*this); }
 
 Routine Transponder::Transpond(Ref<Collider> other) {
-    // The fader lives beside the level manager; without either the jump would happen in plain
-    // sight, so nothing happens at all.
-    Ref<ScreenFader> fader = LM->gameObject().GetComponent<HUD_PopupManager>()->fader;
+    // The fader is the HUD's, on the object tagged "GameManager". The level manager is looked
+    // up there too but is not needed: level scenes keep it on its own object tagged
+    // "LevelManager" (where the checkpoints find it), so requiring it here would leave every
+    // transporter of such a scene dead. Without the HUD the jump would happen in plain sight,
+    // so then nothing happens at all.
+    Ref<ScreenFader> fader = Hud()->fader;
     fader->FadeIn(1);
     co_await Wait(0.5);
     Transform& body = other->transform();

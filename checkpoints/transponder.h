@@ -3,6 +3,8 @@
 // environment shown before and after the jump, then hands over.
 #include "checkpoints/check_point_system.h"
 
+class HUD_PopupManager;
+
 class Transponder : public bb::Behaviour {
   public:
     bb::Ref<bb::Transform> TargetLocation;
@@ -15,4 +17,7 @@ class Transponder : public bb::Behaviour {
 
     void Start() override;
     void OnTriggerEnter(bb::Collider& other) override;
+
+  private:
+    bb::Ref<HUD_PopupManager> Hud();
 };

@@ -14,15 +14,17 @@
 namespace bb::test {
 namespace {
 
-std::string Scene(bool newEnvActive, bool withLevelManager) {
+std::string Scene(bool newEnvActive, bool withLevelManager, bool withHud) {
     return std::string(R"({ "scene": "T", "objects": [
       { "id": "fader", "name": "Fader", "components": [
           { "type": "ScreenFader", "fields": { "startCovered": false } } ] },
       { "name": "Managers", "tag": "GameManager", "components": [)") +
            (withLevelManager ? R"({ "type": "LevelManager", "enabled": false },)" : "") +
-           R"(
+           (withHud ? R"(
           { "type": "HUD_PopupManager", "enabled": false,
-            "fields": { "fader": { "ref": "fader", "component": "ScreenFader" } } } ] },
+            "fields": { "fader": { "ref": "fader", "component": "ScreenFader" } } })"
+                    : R"({ "type": "Animator" })") +
+           R"( ] },
       { "name": "Monster", "tag": "Player", "components": [ { "type": "BoxCollider" } ] },
       { "id": "target", "name": "Target",
         "transform": { "position": [40, 2, -7], "rotation": [0, 90, 0], "scale": [1, 1, 1] } },
@@ -40,8 +42,8 @@ std::string Scene(bool newEnvActive, bool withLevelManager) {
 
 class TransponderTest : public EngineTest {
   protected:
-    void Open(bool newEnvActive = false, bool withLevelManager = true) {
-        Load(Scene(newEnvActive, withLevelManager));
+    void Open(bool newEnvActive = false, bool withLevelManager = true, bool withHud = true) {
+        Load(Scene(newEnvActive, withLevelManager, withHud));
         Frames(1);
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
@@ -90,9 +92,17 @@ TEST_F(TransponderTest, BothEnvironmentsShownStayAsTheyAre) {
     EXPECT_TRUE(Obj("OldEnv").activeSelf());
 }
 
-// Without a level manager beside the HUD nothing happens: no cover, no jump, no hand-over.
-TEST_F(TransponderTest, NoLevelManagerMeansNoJump) {
+// The level scene keeps its level manager on an object of its own, so only the HUD (with the
+// fader) is needed beside the game manager; without it nothing happens: no cover, no jump, no
+// hand-over.
+TEST_F(TransponderTest, NeedsTheHudButNotALevelManagerBesideIt) {
     Open(false, false);
+    Enter();
+    Seconds(1.1);
+    EXPECT_NEAR(Where().x, 40, 1e-4);
+    EXPECT_TRUE(Obj("Chain/Next").activeSelf());
+
+    Open(false, true, false);
     Enter();
     Seconds(2.5);
     EXPECT_EQ(Cover(), 0);

@@ -89,6 +89,7 @@ class LevelManager : public bb::Behaviour {
     bb::Routine ShowText();
     // The level's last objective was counted: what is reported after that changes nothing.
     bool won() const { return ObjectiveCount > 0 && ObjectiveCompleted >= ObjectiveCount; }
+    bool failed_ = false;
 
     bb::Event::ListenerId skipListener_ = 0;
 };

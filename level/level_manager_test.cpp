@@ -287,6 +287,40 @@ TEST_F(LevelManagerTest, ATimeOutFailsSilentlyAndFailedPlaysLose) {
     }
 }
 
+// A level ends once: a rival at the finish after the player won, or the last checkpoint
+// reached after the rival won, leaves the first popup alone and plays nothing more.
+TEST_F(LevelManagerTest, ALevelEndsOnlyOnce) {
+    {
+        SCOPED_TRACE("a failure after the win");
+        Open();
+        objectives().objectives.resize(1);
+        Play();
+        level().TaskCompleted("A");
+        level().Failed();
+        level().TaskFailed(0);
+        Seconds(2.5);
+        EXPECT_TRUE(Active("PopCanvas/LevelUpPopup"));
+        EXPECT_FALSE(Active("PopCanvas/LevelFailPopup"));
+        EXPECT_EQ(Played("lose"), 0u);
+    }
+    {
+        SCOPED_TRACE("a win after the failure");
+        Open();
+        Audio::ClearRequests();
+        objectives().objectives.resize(1);
+        Play();
+        level().Failed();
+        level().TaskCompleted("A");
+        level().Failed();
+        Seconds(2.5);
+        EXPECT_TRUE(Active("PopCanvas/LevelFailPopup"));
+        EXPECT_FALSE(Active("PopCanvas/LevelUpPopup"));
+        EXPECT_FALSE(Active("EventCamera"));
+        EXPECT_EQ(Played("lose"), 1u);
+        EXPECT_EQ(Played("win"), 0u);
+    }
+}
+
 TEST_F(LevelManagerTest, TheTimerStandsStillWhilePaused) {
     Open();
     Play();

@@ -1,5 +1,7 @@
 #include "platform/anim/animator.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -75,6 +77,8 @@ void Animator::Enter(int li, int si, double seconds, double fade, const char* ca
     run.previous = Normalized(run, li);
     run.entered = true;
     run.enteredFrame = Time::frameCount;
+    run.poseFromPosition = transform().localPosition();
+    run.poseFromRotation = transform().localRotation();
     const std::string& name = built_->layers[li].states[si].name;
     currentStates[li] = name;
     history.push_back({li, name, Time::time, cause});
@@ -298,7 +302,10 @@ void Animator::Update() {
         run.time += step * layer.states[run.state].speed;
         if (run.fadingFrom >= 0) {
             run.fadeElapsed += step;
-            if (run.fadeElapsed < run.fadeDuration - Time::kEpsilon) continue;
+            if (run.fadeElapsed < run.fadeDuration - Time::kEpsilon) {
+                ApplyPose(li);
+                continue;
+            }
             run.fadingFrom = -1;
         }
         // "Any State" transitions first, then those of the current state, each in file order.
@@ -313,7 +320,19 @@ void Animator::Update() {
                 pass = 2;
                 break;
             }
+        ApplyPose(li);
     }
+}
+
+void Animator::ApplyPose(int li) {
+    const LayerRun& run = runs_[li];
+    const auto& state = built_->layers[li].states[run.state];
+    if (!state.hasPose()) return;
+    const float f = static_cast<float>(std::clamp(run.time / state.length, 0.0, 1.0));
+    if (state.position)
+        transform().SetLocalPosition(glm::mix(run.poseFromPosition, *state.position, f));
+    if (state.rotation)
+        transform().SetLocalRotation(glm::slerp(run.poseFromRotation, math::Euler(*state.rotation), f));
 }
 
 BB_REGISTER(Animator, "Animator") {

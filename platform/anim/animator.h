@@ -100,7 +100,10 @@ class Animator : public Behaviour {
         double fadeElapsed = 0, fadeDuration = 0;
         bool entered = false;
         long long enteredFrame = -1;
+        Vector3 poseFromPosition{0, 0, 0};  // where a posed state set out from
+        Quaternion poseFromRotation{1, 0, 0, 0};
     };
+    void ApplyPose(int li);
     void Ensure();
     bool Locate(const std::string& state, int layer, int& li, int& si);
     bool LayerOk(int layer);

@@ -96,6 +96,20 @@ class Reader {
         out = static_cast<float>(d);
     }
 
+    void Vec3(const Json& o, const char* key, const std::string& path,
+              std::optional<Vector3>& out) {
+        auto it = o.find(key);
+        if (it == o.end()) return;
+        bool ok = it->is_array() && it->size() == 3;
+        for (size_t i = 0; ok && i < 3; ++i)
+            ok = (*it)[i].is_number() && std::isfinite((*it)[i].get<double>());
+        if (!ok) {
+            Error(path + "." + key, "expected three numbers, found " + Describe(*it));
+            return;
+        }
+        out = Vector3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
+    }
+
     void Parameter(Data& data, const Json& p, const std::string& path) {
         if (!Object(p, path, {"name", "type", "default"}, "a parameter")) return;
         Data::Parameter param;
@@ -148,7 +162,8 @@ class Reader {
     }
 
     void State(Data::Layer& layer, const Json& s, const std::string& path) {
-        if (!Object(s, path, {"name", "length", "loop", "speed"}, "a state")) return;
+        if (!Object(s, path, {"name", "length", "loop", "speed", "position", "rotation"},
+                    "a state")) return;
         Data::State state;
         if (!Text(s, "name", path, state.name, true)) return;
         if (state.name == kAnyStateName) {
@@ -164,6 +179,8 @@ class Reader {
         Number(s, "length", path, state.length, 0, true);
         Bool(s, "loop", path, state.loop);
         Number(s, "speed", path, state.speed, 0, false);
+        Vec3(s, "position", path, state.position);
+        Vec3(s, "rotation", path, state.rotation);
         layer.states.push_back(state);
     }
 
@@ -446,9 +463,12 @@ Json Codec<AnimatorController>::Write(const AnimatorController& c, DumpContext&)
     Json layers = Json::array();
     for (auto& l : d.layers) {
         Json states = Json::array();
-        for (auto& s : l.states)
-            states.push_back(
-                {{"name", s.name}, {"length", s.length}, {"loop", s.loop}, {"speed", s.speed}});
+        for (auto& s : l.states) {
+            Json sj{{"name", s.name}, {"length", s.length}, {"loop", s.loop}, {"speed", s.speed}};
+            if (s.position) sj["position"] = {s.position->x, s.position->y, s.position->z};
+            if (s.rotation) sj["rotation"] = {s.rotation->x, s.rotation->y, s.rotation->z};
+            states.push_back(std::move(sj));
+        }
         Json transitions = Json::array();
         for (auto& t : l.transitions) {
             Json conds = Json::array();

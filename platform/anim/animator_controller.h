@@ -17,7 +17,10 @@
 //         { "from": "Idle", "to": "Open", "conditions": [ { "parameter": "door", "mode": "Equals",
 //         "value": 1 } ] } ] } ] }
 //
-// States: `length` in seconds (default 1), `loop` (default false), `speed` (default 1).
+// States: `length` in seconds (default 1), `loop` (default false), `speed` (default 1), and an
+// optional pose: `position` and/or `rotation` (Euler degrees) of the object in its parent. A
+// state with a pose moves the object there from wherever it was when the state was entered,
+// over the state's length, so doors, lifts and barriers can be authored without clips.
 // A layer starts in `defaultState`, or its first state. Conditions: a trigger is met while it
 // is set; a bool compares with `value` (mode Equals, the default, or NotEqual); an int or a
 // float needs `mode` Greater, Less, Equals or NotEqual and a number `value`. All conditions of
@@ -27,10 +30,12 @@
 // to unless `canTransitionToSelf` is set (otherwise a bool held true would restart it every
 // frame).
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/core/registry.h"
 
 namespace bb {
@@ -56,6 +61,9 @@ struct AnimatorControllerData {
         float length = 1;
         bool loop = false;
         float speed = 1;
+        std::optional<Vector3> position;  // local pose reached at the end of the state
+        std::optional<Vector3> rotation;  // Euler degrees
+        bool hasPose() const { return position || rotation; }
     };
     static constexpr int kAnyState = -1;
     struct Transition {

@@ -220,6 +220,35 @@ TEST_F(AnimatorTest, ACopyHasTheSameControllerAndStartsAfresh) {
     EXPECT_EQ(a.GetCurrentStateName(), "Push");
 }
 
+// A door authored as two posed states: it swings and rises over the state's length from
+// wherever it was, and swings back from mid-way when told to close before it was fully open.
+TEST_F(AnimatorTest, PosedStatesMoveTheObjectOverTheirLength) {
+    Load(R"({ "scene": "T", "objects": [ { "name": "Door",
+        "transform": { "position": [1, 0, 0] }, "components": [ { "type": "Animator", "fields": {
+        "controller": { "parameters": [ { "name": "door", "type": "int" } ],
+          "layers": [ { "states": [ { "name": "Closed", "position": [1, 0, 0], "rotation": [0, 0, 0] },
+                                    { "name": "Open", "length": 2, "position": [1, 4, 0], "rotation": [0, 90, 0] } ],
+            "transitions": [
+              { "from": "Closed", "to": "Open", "conditions": [ { "parameter": "door", "mode": "Equals", "value": 1 } ] },
+              { "from": "Open", "to": "Closed", "conditions": [ { "parameter": "door", "mode": "Equals", "value": 0 } ] } ] } ] } } } ] } ] })");
+    Animator& a = Get<Animator>("Door");
+    Transform& door = Obj("Door").transform();
+    Seconds(0.5);
+    EXPECT_TRUE(math::Approximately(door.localPosition(), Vector3(1, 0, 0), 1e-4f));
+    a.SetInteger("door", 1);
+    Frames(1);
+    Seconds(1);
+    EXPECT_NEAR(door.localPosition().y, 2, 0.05f);
+    EXPECT_NEAR(door.localEulerAngles().y, 45, 1);
+    Seconds(1.1);
+    EXPECT_TRUE(math::Approximately(door.localPosition(), Vector3(1, 4, 0), 1e-3f));
+    EXPECT_NEAR(door.localEulerAngles().y, 90, 0.1f);
+    a.SetInteger("door", 0);
+    Frames(1);
+    Seconds(0.5);  // Closed lasts 1 s: half-way back down
+    EXPECT_NEAR(door.localPosition().y, 2, 0.1f);
+}
+
 TEST_F(AnimatorTest, BrokenControllersAreLoadErrorsAtTheirPath) {
     struct Case {
         std::string controller;
@@ -255,7 +284,9 @@ TEST_F(AnimatorTest, BrokenControllersAreLoadErrorsAtTheirPath) {
               "trigger, bool, int, float)"},
         {R"({ "layers": [ { "states": [ { "name": "Idle", "lenght": 2 } ] } ] })",
          at + ".layers[0].states[0].lenght: error: unexpected key of a state (expected name, "
-              "length, loop, speed)"},
+              "length, loop, speed, position, rotation)"},
+        {R"({ "layers": [ { "states": [ { "name": "Open", "position": [0, 3] } ] } ] })",
+         at + ".layers[0].states[0].position: error: expected three numbers, found a list"},
         {R"({ "layers": [ { "states": [ { "name": "Idle" }, { "name": "Idle" } ] } ] })",
          at + ".layers[0].states[1].name: error: the state \"Idle\" is on this layer twice"},
         {R"({ "layers": [ { "defaultState": "Run", "states": [ { "name": "Idle" } ] } ] })",

@@ -11,6 +11,8 @@ BB_REGISTER(Behaviour, "Behaviour") {
     type.Property(
         "enabled", [](Behaviour& b) { return b.enabled(); },
         [](Behaviour& b, bool on) { b.SetEnabled(on); });
+    // So a button press in a scene file can switch a component on, as designers expect.
+    type.Op("SetEnabled", &Behaviour::SetEnabled);
 }
 
 BB_REGISTER(Transform, "Transform") { type.Base<Component>(); }
