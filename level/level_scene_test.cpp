@@ -61,9 +61,12 @@ TEST_F(LevelSceneTest, EachLevelOpensWithItsOwnObjectives) {
         EXPECT_FALSE(lm.ObjectiveName.empty());
         EXPECT_FALSE(lm.LevelDescription.empty());
         EXPECT_GE(lm.LDTime, 1.5 + 0.05 * lm.LevelDescription.size()) << "time to read it all";
+        // A riding start puts the car on the start and the monster in it.
+        const bool riding = lm.PlayerStartState == PlayerState::onRide;
         EXPECT_TRUE(math::Approximately(
-            Obj("Monster").transform().position(),
+            Obj(riding ? "Vehicle" : "Monster").transform().position(),
             Obj("Levels/Level" + std::to_string(n) + "/Start").transform().position(), 0.05f));
+        EXPECT_EQ(lm.Player->activeSelf(), !riding);
         if (lm.UseLevelStartCutscene) {
             EXPECT_TRUE(Active("LevelStartCutsceneCamera"));
             EXPECT_TRUE(Active("SkipCanvas/CutSceneSkip"));
@@ -77,7 +80,7 @@ TEST_F(LevelSceneTest, LevelOneFromStartToSuccess) {
     OpenLevel(1, 1);
     LevelManager& lm = current();
     EXPECT_EQ(lm.ObjectiveName, "ReachTower");
-    EXPECT_EQ(TimerText(), "1 : 30");
+    EXPECT_EQ(TimerText(), "1 : 0");
     Until([&] { return Active("PopCanvas/LD"); });
     const double typingFrom = Time::time;
     Until([&] { return !lm.currentText.empty(); });
@@ -87,11 +90,11 @@ TEST_F(LevelSceneTest, LevelOneFromStartToSuccess) {
     EXPECT_EQ(Get<Text>("PopCanvas/LD/Description").text, lm.LevelDescription);
     Until([&] { return Active("PopCanvas/StartOK"); });
     EXPECT_FALSE(lm.UseTimer);
-    EXPECT_EQ(TimerText(), "1 : 30");
+    EXPECT_EQ(TimerText(), "1 : 0");
     Tap("PopCanvas/StartOK");
     Frames(1);
     EXPECT_TRUE(lm.UseTimer);
-    EXPECT_EQ(TimerText(), " 01 : 29");
+    EXPECT_EQ(TimerText(), " 00 : 59");
     EXPECT_TRUE(Shown("HUD"));
     EXPECT_TRUE(Shown("PlayerControls"));
 

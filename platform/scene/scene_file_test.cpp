@@ -132,7 +132,7 @@ TEST_F(SceneFileTest, FaultsGiveOneErrorNamingFileAndPath) {
         {OneThing(R"({ "spawn": { "template": "Nowhere" } })"),
          FixtureDir() + "/templates/Nowhere.json: error: there is no template \"Nowhere\""},
         {OneThing(R"({ "onUse": [{ "target": "b", "component": "SceneTestThing", "method": "Jump" }] })"),
-         c0 + ".fields.onUse[0].target: error: unknown operation \"Jump\" of SceneTestThing (it has: Hit, Say)"},
+         c0 + ".fields.onUse[0].target: error: unknown operation \"Jump\" of SceneTestThing (it has: Hit, Say, SetEnabled)"},
         {OneThing(R"({ "onUse": [{ "target": "b", "component": "SceneTestThing", "method": "Say" }] })"),
          c0 + ".fields.onUse[0].target: error: Say needs a text argument"},
         {OneThing("{}", R"(, { "id": "a" })"), "test.json: objects[2].id: error: the id \"a\" is used twice in this file"},
