@@ -114,6 +114,49 @@ TEST_F(FrontDoor, AFirstRunFromTheMenuToTheFirstLevel) {
     }
 }
 
+// The first three levels played from the level selection as a player's fingers would: the
+// walk with the chief's dialogue and the crate smashed through the action button, the drive
+// through the garage gate and the lift pad to the roof, and the race, won by driving off at
+// once and lost by waiting at the start. Play begins with OK 11 s into the run.
+TEST_F(FrontDoor, TheFirstThreeLevelsPlayFromTheLevelSelectionToTheirPopups) {
+    struct Case {
+        int level;
+        std::string script;
+        bool won;
+        std::string logged;  // a line only this way through the level writes
+    };
+    const std::string start = "at 0.1 click " + std::string("LevelSelection/Levels/Level");
+    const std::string ok = "at 11 click PopCanvas/StartOK\n";
+    const Case cases[] = {
+        {1,
+         ok + "at 11.1 key W down\nat 14 key W up\n"          // to the tower, the chief talks
+              "at 23.5 key W down\nat 27.4 key W up\nat 27.5 key D down\nat 28.4 key D up\n"
+              "at 28.8 click HUD/ActionButton\n",               // smash the crate
+         true, "Monster"},
+        {2,
+         ok + "at 11.5 place Monster 6 1.5 -19.8\nat 12.5 click PlayerControls/SitInCar\n"
+              "at 14 key W down\nat 19 key W up\nat 19 key S down\nat 20 key S up\n"
+              "at 21.5 click VehicleCanvas/GetOutOfCar\nat 23 place Monster 2.8 1.5 40\n",
+         true, "enter"},
+        {3, ok + "at 11.5 key W down\n", true, "In Trigger Enter with right playerVehicle"},
+        {3, ok, false, "Rival"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.won ? " won" : " lost"));
+        Store("openlevel", 3);
+        Outcome r = Play("levelselecion", start + std::to_string(c.level) + "\n" + c.script, "--seconds 36");
+        ASSERT_EQ(r.code, 0) << r.out;
+        ASSERT_EQ(r.dump["scene"], "1");
+        EXPECT_TRUE(r.Logged(c.logged)) << r.out;
+        EXPECT_EQ((*r.Object("PopCanvas/LevelUpPopup"))["activeSelf"], c.won) << r.out;
+        EXPECT_EQ((*r.Object("PopCanvas/LevelFailPopup"))["activeSelf"], !c.won) << r.out;
+        if (c.won) {
+            EXPECT_EQ((*r.Object("PopCanvas/LevelUpPopup/Star3"))["activeSelf"], true);
+            EXPECT_EQ(Stored("openlevel"), std::max(3, c.level + 1));
+        }
+    }
+}
+
 // Three frames into the loading screen: drawn once, the load started, its first stage (progress
 // 0.1) shown three times over.
 TEST_F(FrontDoor, TheLoadingBarRunsAheadOfTheLoad) {
