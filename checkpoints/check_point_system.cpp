@@ -303,6 +303,28 @@ BB_STRUCT(SetActiveObjects, "SetActiveObjects") {
     s.Field("state", &SetActiveObjects::state);
 }
 
+// Each kind of action reads its own few fields; the rest stay empty on purpose.
+bool CheckPointSystem::UsesField(std::string_view name) const {
+    const bool objective = checkPointType == CheckPoint::ObjectiveTask;
+    const bool pick = objective && objectiveTaskType == ObjectiveTaskType::PickORPlace;
+    const bool animated = pick || (objective && objectiveTaskType == ObjectiveTaskType::OnlyAnimation);
+    static const std::pair<std::string_view, CheckPoint> kByKind[] = {
+        {"ingamecutscene", CheckPoint::Cutscene}, {"waittime", CheckPoint::Cutscene},
+        {"dilogues", CheckPoint::Dialogue},       {"diolugeopos", CheckPoint::Dialogue},
+        {"dialougeposimage", CheckPoint::Dialogue}, {"Tasskbarr", CheckPoint::Dialogue},
+        {"usetimer", CheckPoint::Dialogue},       {"Objects", CheckPoint::SetActive},
+    };
+    for (auto& [field, kind] : kByKind)
+        if (name == field) return checkPointType == kind;
+    if (name == "BeforeActionObject" || name == "AfterActionObject" || name == "ActionParticle" ||
+        name == "ActionDelay")
+        return pick;
+    if (name == "ActionAnimationName" || name == "ObjectiveCompletionDelay") return animated;
+    // Read by no action: the navigation HUD's marker and two lists kept for the designers.
+    if (name == "MapMarker" || name == "objects" || name == "funcionname") return false;
+    return true;
+}
+
 BB_REGISTER(CheckPointSystem, "CheckPointSystem") {
     type.Static("instance", &CheckPointSystem::instance);
     type.Field("trigger", &CheckPointSystem::trigger);

@@ -6,11 +6,15 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <iterator>
 
 #include "level/level_test_fixture.h"
 #include "platform/physics/box_collider.h"
+#include "platform/scene/scene_file.h"
 #include "platform/physics/character_controller.h"
 
 namespace bb::test {
@@ -336,6 +340,33 @@ TEST_F(CheckpointFileTest, ReadsEveryKindAndRecordByName) {
     EXPECT_EQ(cp.layerno, 2);
     EXPECT_FLOAT_EQ(cp.waittimeval, 0.5f);
     EXPECT_FALSE(cp.CompareTag("CP")) << "not armed while inactive";
+}
+
+// The validator warns of the references a checkpoint's own kind reads and leaves alone the ones
+// only other kinds read: a plain waypoint has no dialogue text to miss.
+TEST_F(CheckpointFileTest, TheValidatorWarnsOnlyOfTheFieldsTheKindReads) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("brumbolt-cp-validate-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "Chain.json") << R"({ "scene": "Chain", "objects": [
+        { "name": "Way", "components": [ { "type": "CheckPointSystem", "fields": {
+            "checkPointType": "Simple" } } ] },
+        { "name": "Talk", "components": [ { "type": "CheckPointSystem", "fields": {
+            "checkPointType": "Dialogue", "dilogues": [ { "dialoguestrng": "Hi", "dialoguetime": 1 } ] } } ] },
+        { "name": "Pick", "components": [ { "type": "CheckPointSystem", "fields": {
+            "checkPointType": "ObjectiveTask", "objectiveTaskType": "PickORPlace" } } ] } ] })";
+    std::ostringstream out;
+    EXPECT_EQ(ValidateScenes(dir.string(), FixtureDir(), out), 0);
+    fs::remove_all(dir);
+    std::vector<std::string> warned;
+    const std::regex warning(R"(fields\.(\w+): warning: empty reference \(CheckPointSystem on '(\w+)'\))");
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);)
+        if (std::smatch m; std::regex_search(line, m, warning)) warned.push_back(m[1].str() + " of " + m[2].str());
+    EXPECT_THAT(warned, ::testing::UnorderedElementsAre(
+                            "dialougeposimage of Talk", "Tasskbarr of Talk", "diolugeopos of Talk",
+                            "BeforeActionObject of Pick", "AfterActionObject of Pick", "ActionParticle of Pick"))
+        << out.str();
 }
 
 }  // namespace

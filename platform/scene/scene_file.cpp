@@ -419,7 +419,7 @@ void SceneBuilder::Bind() {
 void SceneBuilder::CollectEmptyReferences() {
     for (auto& [comp, path] : componentPaths_) {
         comp->type().ForEachField([&](const TypeInfo& owner, const FieldInfo& f) {
-            if (f.runtime) return;
+            if (f.runtime || !comp->UsesField(f.name)) return;
             void* self = owner.cast ? owner.cast(comp) : comp;
             f.visit(self, [&](RefBase& r, const std::string& fieldPath) {
                 if (!r.alive())
