@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
-#include <iterator>
 
 #include "level/level_test_fixture.h"
 #include "platform/physics/box_collider.h"
-#include "platform/scene/scene_file.h"
 #include "platform/physics/character_controller.h"
+#include "platform/scene/scene_file.h"
 
 namespace bb::test {
 namespace {
