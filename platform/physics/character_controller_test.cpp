@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "tests/testkit.h"
 
 namespace bb {
@@ -142,6 +143,22 @@ TEST_F(ControllerTest, PutInsideAWallItIsPushedOutAtItsNextMove) {
     cc.Move({0, 0, 0});
     EXPECT_GT(At().x, 1.5f - 1e-3f);
     EXPECT_NEAR(At().z, 0.0f, 1e-3f);
+}
+
+// Put somewhere by code (a transporter, a get-out) it jumps there: a car it lands against is
+// nudged aside, not thrown across the city as if the monster had come at a hundred metres a
+// second. Walking into the car still pushes it.
+TEST_F(ControllerTest, PutNextToACarItJumpsThereAndDoesNotThrowIt) {
+    Level(R"(, { "name": "Car", "transform": { "position": [0, 0.75, 0] }, "components": [
+        { "type": "BoxCollider", "fields": { "size": [2, 1.5, 4] } },
+        { "type": "Rigidbody", "fields": { "mass": 1200 } } ] })",
+          {12, 1, 0});
+    Frames(10);
+    Obj("Monster").transform().SetPosition({1.3f, 1, 0});  // 0.2 m into the car's side
+    Frames(30);
+    auto& car = Get<Rigidbody>("Car");
+    EXPECT_LT(car.speed(), 1.5f);
+    EXPECT_LT(glm::length(Obj("Car").transform().position() - Vector3(0, 0.75, 0)), 0.5f);
 }
 
 TEST_F(ControllerTest, MovingASwitchedOffControllerIsOneLogLine) {

@@ -298,6 +298,15 @@ void PhysicsWorld::Resolve() {
     structureDirty_ = false;
 }
 
+namespace {
+// Farther in one step than anything moves by its transform (100 m/s): a teleport. Taken as a
+// motion, Bullet would give the mover that speed and throw whatever it lands against.
+constexpr btScalar kJumpDistance = 2;
+bool Jumped(const btTransform& from, const btTransform& to) {
+    return (to.getOrigin() - from.getOrigin()).length() > kJumpDistance;
+}
+}  // namespace
+
 void PhysicsWorld::BuildStandalone(Collider& c) {
     auto& st = c.state();
     const Pose pose = PoseOf(c.transform());
@@ -363,8 +372,10 @@ void PhysicsWorld::SyncCollider(Collider& c, bool afterStep) {
     if (reshape || !pose.SameAs(st.pose)) {
         const btTransform frame = FrameOf(c, pose);
         o.setWorldTransform(frame);
-        // A moving object keeps where it was a step ago, so Bullet knows its speed.
-        if (!HasBody(c)) o.setInterpolationWorldTransform(frame);
+        // A moving object keeps where it was a step ago, so Bullet knows its speed; one put
+        // far away by code jumped there and pushes nothing on the way.
+        if (!HasBody(c) || Jumped(o.getInterpolationWorldTransform(), frame))
+            o.setInterpolationWorldTransform(frame);
         impl_->world.updateSingleAabb(&o);
         st.pose = pose;
     }
@@ -480,7 +491,7 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
     if (moved) {
         const btTransform frame = ToBt(pose.position, pose.rotation);
         o.setWorldTransform(frame);
-        if (!b.isKinematic) {
+        if (!b.isKinematic || Jumped(o.getInterpolationWorldTransform(), frame)) {
             // Put there by code: a jump, not a motion.
             o.setInterpolationWorldTransform(frame);
             o.activate(true);
