@@ -129,7 +129,7 @@ void LevelManager::OpenLevel() {
 // and the vehicle's sit-in and get-out reports, fall through here. Once the last objective has
 // been counted the level is won, and late reports (a shop that reports every frame) are dropped.
 void LevelManager::TaskCompleted(const std::string& taskName) {
-    if (won() || failed_) return;
+    if (ended()) return;
     if (taskName != ObjectiveName) return;
     ObjectiveCompleted += 1;
     if (ObjectiveCompleted == ObjectiveCount) {
@@ -148,14 +148,14 @@ void LevelManager::TaskCompleted(const std::string& taskName) {
 // A level ends once: a rival crossing the finish after the player won it, or a last checkpoint
 // reached after the level failed, must not show the other popup over the first.
 void LevelManager::TaskFailed(int failedTask) {
-    if (won() || failed_) return;
+    if (ended()) return;
     failed_ = true;
     CurrentObjectiveCount = failedTask;
     gameManager->onFail();
 }
 
 void LevelManager::Failed() {
-    if (won() || failed_) return;
+    if (ended()) return;
     UseTimer = false;
     TaskFailed(ObjectiveCompleted);
     AudioManager->PlaySound(AudioManager->Lose);

@@ -89,6 +89,8 @@ class LevelManager : public bb::Behaviour {
     bb::Routine ShowText();
     // The level's last objective was counted: what is reported after that changes nothing.
     bool won() const { return ObjectiveCount > 0 && ObjectiveCompleted >= ObjectiveCount; }
+    // Won or failed: a level ends once, and what comes after changes nothing.
+    bool ended() const { return won() || failed_; }
     bool failed_ = false;
 
     bb::Event::ListenerId skipListener_ = 0;

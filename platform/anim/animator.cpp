@@ -300,16 +300,15 @@ void Animator::Update() {
         // component that updates before this one or after it.
         const double step = run.enteredFrame == Time::frameCount ? 0 : dt;
         run.time += step * layer.states[run.state].speed;
+        bool fading = false;
         if (run.fadingFrom >= 0) {
             run.fadeElapsed += step;
-            if (run.fadeElapsed < run.fadeDuration - Time::kEpsilon) {
-                ApplyPose(li);
-                continue;
-            }
-            run.fadingFrom = -1;
+            fading = run.fadeElapsed < run.fadeDuration - Time::kEpsilon;
+            if (!fading) run.fadingFrom = -1;
         }
-        // "Any State" transitions first, then those of the current state, each in file order.
-        for (int pass = 0; pass < 2; ++pass)
+        // "Any State" transitions first, then those of the current state, each in file order;
+        // a cross-fade holds them all back until it ends.
+        for (int pass = fading ? 2 : 0; pass < 2; ++pass)
             for (auto& t : layer.transitions) {
                 if (pass == 0 ? t.from != Data::kAnyState : t.from != run.state) continue;
                 if (pass == 0 && t.to == run.state && !t.canTransitionToSelf) continue;
