@@ -1,10 +1,9 @@
 // The game's front door end to end: the brumbolt program on the game's own scenes, driven by
 // scripts as a player's fingers would, from an empty data folder unless a test stores progress
 // first.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
@@ -25,7 +24,9 @@ struct Outcome {
     int code = -1;
     std::string out;
     json dump;
-    bool Logged(const std::string& text) const { return out.find("] " + text + "\n") != std::string::npos; }
+    bool Logged(const std::string& text) const {
+        return out.find("] " + text + "\n") != std::string::npos;
+    }
     const json* Object(const std::string& path) const {
         for (auto& o : dump["objects"])
             if (o["path"] == path) return &o;
@@ -40,9 +41,10 @@ struct Outcome {
 };
 
 class FrontDoor : public ::testing::Test {
-protected:
-    fs::path dir = fs::temp_directory_path() / ("brumbolt-frontdoor-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  protected:
+    fs::path dir = fs::temp_directory_path() /
+                   ("brumbolt-frontdoor-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::path data = dir / "data";
     FrontDoor() { fs::create_directories(dir); }
     ~FrontDoor() override { fs::remove_all(dir); }
@@ -51,9 +53,10 @@ protected:
         std::ofstream(dir / "script.txt") << script;
         const std::string dump = (dir / "dump.json").string();
         fs::remove(dump);
-        const std::string cmd = std::string(BB_BRUMBOLT) + " --headless --scene " + scene + " --data-dir " +
-                                data.string() + " --script " + (dir / "script.txt").string() + " --dump " + dump +
-                                " " + more + " 2>&1";
+        const std::string cmd = std::string(BB_BRUMBOLT) + " --headless --scene " + scene +
+                                " --data-dir " + data.string() + " --script " +
+                                (dir / "script.txt").string() + " --dump " + dump + " " + more +
+                                " 2>&1";
         Outcome r;
         FILE* p = popen(cmd.c_str(), "r");
         std::array<char, 4096> buf;
@@ -66,10 +69,14 @@ protected:
     // The store as the next run will find it.
     int Stored(const std::string& key) { return SettingsStore(data.string()).GetInt(key); }
     bool HasStored(const std::string& key) { return SettingsStore(data.string()).HasKey(key); }
-    void Store(const std::string& key, int value) { SettingsStore(data.string()).SetInt(key, value); }
+    void Store(const std::string& key, int value) {
+        SettingsStore(data.string()).SetInt(key, value);
+    }
 };
 
-std::string LevelButton(int n) { return "LevelSelection/Levels/Level" + std::to_string(n); }
+std::string LevelButton(int n) {
+    return "LevelSelection/Levels/Level" + std::to_string(n);
+}
 
 TEST_F(FrontDoor, AFirstRunFromTheMenuToTheFirstLevel) {
     // Play: the interstitial, then the level selection creates the progress keys.
@@ -87,13 +94,15 @@ TEST_F(FrontDoor, AFirstRunFromTheMenuToTheFirstLevel) {
         const json* number = menu.Object(LevelButton(n) + "/Number");
         const json* highlight = menu.Component(LevelButton(n), "Animator");
         ASSERT_TRUE(image && number && highlight);
-        EXPECT_EQ((*image)["fields"]["sprite"]["asset"], n == 1 ? "sprites/level1.png" : "sprites/lock.png");
+        EXPECT_EQ((*image)["fields"]["sprite"]["asset"],
+                  n == 1 ? "sprites/level1.png" : "sprites/lock.png");
         EXPECT_EQ((*number)["activeSelf"], n == 1);
         EXPECT_EQ((*highlight)["enabled"], n == 2);
     }
 
     // A locked level does nothing; the first one goes through the loading screen into the level.
-    Outcome locked = Play("levelselecion", "at 0.1 click " + LevelButton(3) + "\n", "--seconds 0.5");
+    Outcome locked =
+        Play("levelselecion", "at 0.1 click " + LevelButton(3) + "\n", "--seconds 0.5");
     ASSERT_EQ(locked.code, 0) << locked.out;
     EXPECT_EQ(locked.dump["scene"], "levelselecion");
     EXPECT_FALSE(locked.Logged("doesnt have key"));
@@ -129,9 +138,9 @@ TEST_F(FrontDoor, TheFirstThreeLevelsPlayFromTheLevelSelectionToTheirPopups) {
     const std::string ok = "at 11 click PopCanvas/StartOK\n";
     const Case cases[] = {
         {1,
-         ok + "at 11.1 key W down\nat 14 key W up\n"          // to the tower, the chief talks
+         ok + "at 11.1 key W down\nat 14 key W up\n"  // to the tower, the chief talks
               "at 23.5 key W down\nat 27.4 key W up\nat 27.5 key D down\nat 28.4 key D up\n"
-              "at 28.8 click HUD/ActionButton\n",               // smash the crate
+              "at 28.8 click HUD/ActionButton\n",  // smash the crate
          true, "Monster"},
         {2,
          ok + "at 11.5 place Monster 6 1.5 -19.8\nat 12.5 click PlayerControls/SitInCar\n"
@@ -144,7 +153,8 @@ TEST_F(FrontDoor, TheFirstThreeLevelsPlayFromTheLevelSelectionToTheirPopups) {
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + (c.won ? " won" : " lost"));
         Store("openlevel", 3);
-        Outcome r = Play("levelselecion", start + std::to_string(c.level) + "\n" + c.script, "--seconds 36");
+        Outcome r = Play("levelselecion", start + std::to_string(c.level) + "\n" + c.script,
+                         "--seconds 36");
         ASSERT_EQ(r.code, 0) << r.out;
         ASSERT_EQ(r.dump["scene"], "1");
         EXPECT_TRUE(r.Logged(c.logged)) << r.out;
@@ -180,7 +190,8 @@ TEST_F(FrontDoor, StoredProgressUnlocksAndLightsTheNextLevel) {
         SCOPED_TRACE(n);
         const json* image = r.Component(LevelButton(n), "Image");
         ASSERT_TRUE(image);
-        EXPECT_EQ((*image)["fields"]["sprite"]["asset"], n <= 5 ? "sprites/level" + std::to_string(n) + ".png" : "sprites/lock.png");
+        EXPECT_EQ((*image)["fields"]["sprite"]["asset"],
+                  n <= 5 ? "sprites/level" + std::to_string(n) + ".png" : "sprites/lock.png");
         EXPECT_EQ((*r.Object(LevelButton(n) + "/Number"))["activeSelf"], n <= 5);
         EXPECT_EQ((*r.Component(LevelButton(n), "Animator"))["enabled"], n == 4);
     }
@@ -191,7 +202,8 @@ TEST_F(FrontDoor, StoredProgressUnlocksAndLightsTheNextLevel) {
 }
 
 TEST_F(FrontDoor, ExitAsksNoClosesYesQuits) {
-    const std::string exitThenNo = "at 0.1 click MenuCanvas/Exit\nat 0.3 click MenuCanvas/ExitPopup/Panel/No\n";
+    const std::string exitThenNo =
+        "at 0.1 click MenuCanvas/Exit\nat 0.3 click MenuCanvas/ExitPopup/Panel/No\n";
     struct Case {
         double seconds;
         bool popupUp;
@@ -202,7 +214,9 @@ TEST_F(FrontDoor, ExitAsksNoClosesYesQuits) {
         EXPECT_TRUE(r.Logged("Ads: interstitial at placement 0")) << r.out;
         EXPECT_EQ((*r.Object("MenuCanvas/ExitPopup"))["activeSelf"], c.popupUp) << c.seconds;
     }
-    Outcome yes = Play("Menu", "at 0.1 click MenuCanvas/Exit\nat 0.2 click MenuCanvas/ExitPopup/Panel/Yes\n", "--seconds 5");
+    Outcome yes =
+        Play("Menu", "at 0.1 click MenuCanvas/Exit\nat 0.2 click MenuCanvas/ExitPopup/Panel/Yes\n",
+             "--seconds 5");
     EXPECT_EQ(yes.code, 0) << yes.out;
     EXPECT_TRUE(yes.Logged("Application.Quit")) << yes.out;
     EXPECT_LT(yes.dump["time"].get<double>(), 0.3) << "the run ended at the yes";
@@ -215,7 +229,8 @@ TEST_F(FrontDoor, ModeButtonsStoreTheModeAndGoToLoading) {
     };
     const Case cases[] = {{"Easy", 2}, {"Medium", 3}, {"Difficult", 4}};
     for (const Case& c : cases) {
-        Outcome r = Play("characterselection", "at 0.1 click ModeSelection/" + c.button + "\n", "--seconds 0.15");
+        Outcome r = Play("characterselection", "at 0.1 click ModeSelection/" + c.button + "\n",
+                         "--seconds 0.15");
         ASSERT_EQ(r.code, 0) << r.out;
         EXPECT_EQ(Stored("clowns"), c.clowns);
         EXPECT_EQ(r.dump["scene"], "Loading") << c.button;
@@ -226,9 +241,12 @@ TEST_F(FrontDoor, ModeButtonsStoreTheModeAndGoToLoading) {
 TEST_F(FrontDoor, TheSettingsOfTheAdsAndTheStorePage) {
     Outcome host = Play("Menu", "", "--frames 1 --store-host https://elsewhere.example/x");
     EXPECT_EQ(host.code, 0);
-    EXPECT_TRUE(host.Logged("Store host 'https://elsewhere.example/x' is not a bare host name; the store page stays at play.google.com"))
+    EXPECT_TRUE(
+        host.Logged("Store host 'https://elsewhere.example/x' is not a bare host name; the store "
+                    "page stays at play.google.com"))
         << host.out;
-    EXPECT_EQ(Play("Menu", "", "--frames 1 --store-host mirror.example").out.find("Store host"), std::string::npos);
+    EXPECT_EQ(Play("Menu", "", "--frames 1 --store-host mirror.example").out.find("Store host"),
+              std::string::npos);
 
     Options o = ParseOptions({"--ads", "2,3", "--store-host=store.example"}, "assets");
     EXPECT_EQ(o.rewardedAds, (std::set<int>{2, 3}));
@@ -239,7 +257,8 @@ TEST_F(FrontDoor, TheSettingsOfTheAdsAndTheStorePage) {
             ParseOptions({"--ads", bad}, "assets");
             ADD_FAILURE() << "accepted --ads '" << bad << "'";
         } catch (const UsageError& e) {
-            EXPECT_EQ(e.what(), "--ads needs placement numbers 0 to 4 separated by commas, got '" + std::string(bad) + "'");
+            EXPECT_EQ(e.what(), "--ads needs placement numbers 0 to 4 separated by commas, got '" +
+                                    std::string(bad) + "'");
         }
     }
 }
@@ -253,16 +272,18 @@ TEST_F(FrontDoor, TheWindowShowsThePlaceholderAdvert) {
     const std::string shot = (dir / "shot.png").string();
     auto take = [&](const char* seconds, const std::vector<std::pair<int, int>>& at) {
         std::vector<Pixel> out;
-        const std::string cmd = std::string(BB_BRUMBOLT) + " --screenshot " + shot + " --seconds " + seconds +
-                                " --scene Menu --data-dir " + data.string() + " --script " +
-                                (dir / "script.txt").string() + " > /dev/null 2>&1";
+        const std::string cmd = std::string(BB_BRUMBOLT) + " --screenshot " + shot + " --seconds " +
+                                seconds + " --scene Menu --data-dir " + data.string() +
+                                " --script " + (dir / "script.txt").string() + " > /dev/null 2>&1";
         if (std::system(cmd.c_str()) != 0) return out;
         SDL_Surface* s = IMG_Load(shot.c_str());
         if (!s) return out;
         for (auto [x, y] : at) {
             Uint32 v = 0;
-            std::memcpy(&v, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
-                        s->format->BytesPerPixel);
+            std::memcpy(
+                &v,
+                static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+                s->format->BytesPerPixel);
             Uint8 r, g, b;
             SDL_GetRGB(v, s->format, &r, &g, &b);
             out.push_back({r, g, b});

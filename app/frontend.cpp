@@ -60,9 +60,12 @@ Frontend::Frontend(Engine& engine, Window& window, std::string assetsDir)
         if (!events) return;
         // An advert covers the game: a press on it does not reach the buttons beneath.
         if (phase == PointerPhase::Down && AdService::Instance().showing()) return;
-        if (phase == PointerPhase::Down) events->PointerDown(x, y);
-        else if (phase == PointerPhase::Move) events->PointerMove(x, y);
-        else events->PointerUp(x, y);
+        if (phase == PointerPhase::Down)
+            events->PointerDown(x, y);
+        else if (phase == PointerPhase::Move)
+            events->PointerMove(x, y);
+        else
+            events->PointerUp(x, y);
     };
 }
 
@@ -89,7 +92,10 @@ void Frontend::DrawGuiLabels() {
     ui_.quads().Begin(window_.width(), window_.height());
     for (const GuiLabel& l : GUI::Items()) {
         const gl::Texture* tex = ui_.text().Get(l.text, l.fontSize, static_cast<int>(l.width));
-        if (tex) ui_.quads().Draw({l.x, l.y, static_cast<float>(tex->width), static_cast<float>(tex->height)}, l.color, tex->id);
+        if (tex)
+            ui_.quads().Draw(
+                {l.x, l.y, static_cast<float>(tex->width), static_cast<float>(tex->height)},
+                l.color, tex->id);
     }
     ui_.quads().End();
 }
@@ -101,8 +107,8 @@ void Frontend::DrawAdvert() {
     const int w = window_.width(), h = window_.height();
     ui_.Cover({0.06f, 0.06f, 0.09f, 0.94f}, w, h);
     const bool rewarded = ad->kind == AdKind::RewardedVideo;
-    const std::string caption = std::string(rewarded ? "Rewarded video" : "Advert") + " (placement " +
-                                std::to_string(ad->placement) + ")";
+    const std::string caption = std::string(rewarded ? "Rewarded video" : "Advert") +
+                                " (placement " + std::to_string(ad->placement) + ")";
     const int px = std::max(16, h / 14);
     const gl::Texture* tex = ui_.text().Get(caption, px, 0);
     ui_.quads().Begin(w, h);

@@ -8,19 +8,19 @@
 #include "platform/app/mixer_audio.h"
 #include "platform/app/scene_drawer.h"
 #include "platform/app/ui_drawer.h"
-#include "platform/ui/event_system.h"
 #include "platform/app/window.h"
 #include "platform/core/engine.h"
+#include "platform/ui/event_system.h"
 
 namespace bb::app {
 
 class Frontend : public System {
-public:
+  public:
     Frontend(Engine& engine, Window& window, std::string assetsDir);
     ~Frontend() override;
     void Draw() override;
 
-private:
+  private:
     void DrawAdvert();
     void DrawGuiLabels();
     Engine& engine_;

@@ -19,21 +19,24 @@ int main(int argc, char** argv) {
         std::cout << HelpText();
         return 0;
     }
-    if (!o.validateDir.empty()) return bb::ValidateScenes(o.validateDir, o.assetsDir, std::cout) > 0 ? 1 : 0;
+    if (!o.validateDir.empty())
+        return bb::ValidateScenes(o.validateDir, o.assetsDir, std::cout) > 0 ? 1 : 0;
     if (!o.screenshot.empty()) {
         if (o.headless) {
             std::cerr << "brumbolt: --screenshot draws the window; leave out --headless\n";
             return 2;
         }
         if (!o.seconds && !o.frames) {
-            std::cerr << "brumbolt: --screenshot needs --seconds S (or --frames N) to know when to take it\n";
+            std::cerr << "brumbolt: --screenshot needs --seconds S (or --frames N) to know when to "
+                         "take it\n";
             return 2;
         }
         return Run(o, RunMode::Screenshot);
     }
     if (o.benchFrames > 0) {
         if (o.headless) {
-            std::cerr << "brumbolt: --bench-frames measures the window's drawing; leave out --headless\n";
+            std::cerr
+                << "brumbolt: --bench-frames measures the window's drawing; leave out --headless\n";
             return 2;
         }
         return Run(o, RunMode::Bench);

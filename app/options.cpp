@@ -30,9 +30,11 @@ std::set<int> ParsePlacements(const std::string& flag, const std::string& v) {
     size_t start = 0;
     for (;;) {
         const size_t comma = v.find(',', start);
-        const std::string item = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string item =
+            v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (item.size() != 1 || item[0] < '0' || item[0] > '4')
-            throw UsageError(flag + " needs placement numbers 0 to 4 separated by commas, got '" + v + "'");
+            throw UsageError(flag + " needs placement numbers 0 to 4 separated by commas, got '" +
+                             v + "'");
         out.insert(item[0] - '0');
         if (comma == std::string::npos) return out;
         start = comma + 1;
@@ -89,10 +91,10 @@ Log lines are printed as [t=SECONDS f=FRAME] text, t counting from the start of 
 Options ParseOptions(const std::vector<std::string>& args, const std::string& defaultAssets) {
     Options o;
     o.assetsDir = defaultAssets;
-    static const std::vector<std::string> kValued = {"--scene", "--frames", "--seconds", "--dt",
-                                                     "--seed", "--data-dir", "--assets", "--script",
-                                                     "--dump", "--validate", "--screenshot", "--bench-frames",
-                                                     "--ads", "--store-host"};
+    static const std::vector<std::string> kValued = {
+        "--scene",      "--frames",       "--seconds", "--dt",        "--seed",
+        "--data-dir",   "--assets",       "--script",  "--dump",      "--validate",
+        "--screenshot", "--bench-frames", "--ads",     "--store-host"};
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i], value;
         bool hasValue = false;
@@ -104,8 +106,10 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
         const bool valued = std::find(kValued.begin(), kValued.end(), flag) != kValued.end();
         if (flag == "--headless" || flag == "--help" || flag == "-h") {
             if (hasValue) throw UsageError(flag + " takes no value");
-            if (flag == "--headless") o.headless = true;
-            else o.help = true;
+            if (flag == "--headless")
+                o.headless = true;
+            else
+                o.help = true;
             continue;
         }
         if (!valued) throw UsageError("unknown option '" + args[i] + "' (see --help)");
@@ -116,24 +120,36 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
         if (flag == "--scene") {
             if (value.empty()) throw UsageError("--scene needs a scene name");
             o.scene = value;
-        } else if (flag == "--frames") o.frames = ParseWhole(flag, value);
-        else if (flag == "--seconds") o.seconds = ParseDouble(flag, value, 0);
+        } else if (flag == "--frames")
+            o.frames = ParseWhole(flag, value);
+        else if (flag == "--seconds")
+            o.seconds = ParseDouble(flag, value, 0);
         else if (flag == "--dt") {
             o.dt = ParseDouble(flag, value, 0);
-            if (o.dt <= 0 || o.dt > 1) throw UsageError("--dt needs a frame time above 0 and at most 1 s, got '" + value + "'");
-        } else if (flag == "--seed") o.seed = static_cast<unsigned>(ParseWhole(flag, value));
-        else if (flag == "--data-dir") o.dataDir = value;
-        else if (flag == "--assets") o.assetsDir = value;
-        else if (flag == "--script") o.script = value;
-        else if (flag == "--dump") o.dump = value;
-        else if (flag == "--validate") o.validateDir = value;
-        else if (flag == "--screenshot") o.screenshot = value;
+            if (o.dt <= 0 || o.dt > 1)
+                throw UsageError("--dt needs a frame time above 0 and at most 1 s, got '" + value +
+                                 "'");
+        } else if (flag == "--seed")
+            o.seed = static_cast<unsigned>(ParseWhole(flag, value));
+        else if (flag == "--data-dir")
+            o.dataDir = value;
+        else if (flag == "--assets")
+            o.assetsDir = value;
+        else if (flag == "--script")
+            o.script = value;
+        else if (flag == "--dump")
+            o.dump = value;
+        else if (flag == "--validate")
+            o.validateDir = value;
+        else if (flag == "--screenshot")
+            o.screenshot = value;
         else if (flag == "--bench-frames") {
             o.benchFrames = ParseWhole(flag, value);
             if (o.benchFrames == 0) throw UsageError("--bench-frames needs at least 1 frame");
-        }
-        else if (flag == "--ads") o.rewardedAds = ParsePlacements(flag, value);
-        else if (flag == "--store-host") o.storeHost = value;
+        } else if (flag == "--ads")
+            o.rewardedAds = ParsePlacements(flag, value);
+        else if (flag == "--store-host")
+            o.storeHost = value;
     }
     if (o.frames && o.seconds) throw UsageError("give --frames or --seconds, not both");
     return o;
@@ -144,7 +160,9 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
-    auto fail = [&](const std::string& msg) { throw UsageError(file + ":" + std::to_string(lineNo) + ": " + msg); };
+    auto fail = [&](const std::string& msg) {
+        throw UsageError(file + ":" + std::to_string(lineNo) + ": " + msg);
+    };
     while (std::getline(in, raw)) {
         ++lineNo;
         std::string line = Trim(raw);
@@ -173,10 +191,14 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
             ks >> c.key >> action >> extra;
             if (c.key.empty() || action.empty() || !extra.empty())
                 fail("expected 'key NAME down|up|tap'");
-            if (action == "down") c.action = ScriptCommand::Down;
-            else if (action == "up") c.action = ScriptCommand::Up;
-            else if (action == "tap") c.action = ScriptCommand::Tap;
-            else fail("unknown key action '" + action + "' (expected down, up or tap)");
+            if (action == "down")
+                c.action = ScriptCommand::Down;
+            else if (action == "up")
+                c.action = ScriptCommand::Up;
+            else if (action == "tap")
+                c.action = ScriptCommand::Tap;
+            else
+                fail("unknown key action '" + action + "' (expected down, up or tap)");
         } else if (verb == "drag") {
             c.kind = ScriptCommand::Drag;
             auto sep = rest.find(" to ");
@@ -197,7 +219,8 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
                 std::string w = Trim(rest.substr(from, rest.find(' ', from) - from));
                 char* e = nullptr;
                 double d = std::strtod(w.c_str(), &e);
-                if (w.empty() || *e != '\0' || !std::isfinite(d)) fail("'" + w + "' is not a number");
+                if (w.empty() || *e != '\0' || !std::isfinite(d))
+                    fail("'" + w + "' is not a number");
                 *xyz[k] = static_cast<float>(d);
             }
             c.path = Trim(rest.substr(0, starts[starts.size() - 3]));

@@ -23,7 +23,7 @@ struct Options {
     std::string script;
     std::string dump;
     std::string screenshot;
-    long long benchFrames = 0;  // --bench-frames N
+    long long benchFrames = 0;             // --bench-frames N
     std::set<int> rewardedAds;             // --ads 2,3: placements with a rewarded video
     std::optional<std::string> storeHost;  // --store-host HOST
 };

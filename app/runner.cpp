@@ -1,10 +1,10 @@
 #include "app/runner.h"
 
-#include <chrono>
-#include <cstdio>
-
 #include <epoxy/gl.h>
+
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -28,18 +28,21 @@ namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
 std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
-void OnSignal(int) { g_interrupted = 1; }
+void OnSignal(int) {
+    g_interrupted = 1;
+}
 
 // Plays the script's commands at the input step of the first frame that reaches their time.
 class ScriptPlayer : public System {
-public:
+  public:
     ScriptPlayer(Engine& engine, std::vector<ScriptCommand> commands, std::string file)
         : engine_(engine), commands_(std::move(commands)), file_(std::move(file)) {}
 
     void BeginFrame() override {
         for (auto& key : releaseNext_) Input::QueueKey(key, false);
         releaseNext_.clear();
-        while (next_ < commands_.size() && commands_[next_].at <= Time::unscaledTime + Time::kEpsilon)
+        while (next_ < commands_.size() &&
+               commands_[next_].at <= Time::unscaledTime + Time::kEpsilon)
             Play(commands_[next_++]);
     }
     void ProcessInput() override {
@@ -61,7 +64,7 @@ public:
     }
     int failures() const { return failures_; }
 
-private:
+  private:
     struct PendingDrag {
         int line;
         RefBase from, to;
@@ -84,8 +87,10 @@ private:
                 break;
             case ScriptCommand::Click:
                 if (auto* g = Resolve(c, c.path)) {
-                    if (!g->activeInHierarchy()) Fail(c.line, "'" + c.path + "' is not active");
-                    else clicks_.push_back({c.line, RefBase(g)});
+                    if (!g->activeInHierarchy())
+                        Fail(c.line, "'" + c.path + "' is not active");
+                    else
+                        clicks_.push_back({c.line, RefBase(g)});
                 }
                 break;
             case ScriptCommand::Drag: {
@@ -122,7 +127,9 @@ bool WriteDump(const std::string& file, const Scene& scene) {
 
 }  // namespace
 
-void MarkProcessStart() { g_processStart = std::chrono::steady_clock::now(); }
+void MarkProcessStart() {
+    g_processStart = std::chrono::steady_clock::now();
+}
 
 int Run(const Options& o, RunMode mode) {
     if (!std::filesystem::is_directory(o.assetsDir + "/scenes")) {
@@ -158,9 +165,11 @@ int Run(const Options& o, RunMode mode) {
                 std::cerr << "brumbolt: " << error << "\n";
                 return 1;
             }
-            std::cout << "brumbolt: " << error << "; playing headless in real time instead (see "
-                         "`brumbolt --headless --scene Menu --seconds 10` and `brumbolt --screenshot "
-                         "menu.png --seconds 2`)\n";
+            std::cout
+                << "brumbolt: " << error
+                << "; playing headless in real time instead (see "
+                   "`brumbolt --headless --scene Menu --seconds 10` and `brumbolt --screenshot "
+                   "menu.png --seconds 2`)\n";
             mode = RunMode::RealTimeHeadless;
         }
     }
@@ -199,7 +208,8 @@ int Run(const Options& o, RunMode mode) {
         }
         const long long frames = mode == RunMode::Bench ? o.benchFrames : o.frames.value_or(-1);
         const double defaultSeconds = mode == RunMode::Headless ? 10.0 : -1.0;
-        const double seconds = o.frames || mode == RunMode::Bench ? -1 : o.seconds.value_or(defaultSeconds);
+        const double seconds =
+            o.frames || mode == RunMode::Bench ? -1 : o.seconds.value_or(defaultSeconds);
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         auto next = last;
@@ -227,7 +237,9 @@ int Run(const Options& o, RunMode mode) {
             if (window && measured) window->Present();
             if (firstFrameMs < 0 && window) {
                 if (mode == RunMode::Bench) glFinish();
-                firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();
+                firstFrameMs =
+                    std::chrono::duration<double, std::milli>(Clock::now() - g_processStart)
+                        .count();
             }
             const int fps = Application::targetFrameRate();
             if (paced || (mode == RunMode::Windowed && fps > 0)) {
@@ -241,16 +253,18 @@ int Run(const Options& o, RunMode mode) {
         if (mode == RunMode::Bench && window) {
             glFinish();
             const double secs = std::chrono::duration<double>(Clock::now() - loopStart).count();
-            std::printf("%lld frames of scene %s at %dx%d%s: %.1f frames per second (%.2f ms a frame); "
-                        "first frame drawn %.0f ms after start\n",
-                        frames, o.scene.c_str(), window->width(), window->height(),
-                        window->offscreen() ? " (offscreen)" : "", secs > 0 ? frames / secs : 0.0,
-                        frames > 0 ? secs * 1000 / frames : 0.0, firstFrameMs);
+            std::printf(
+                "%lld frames of scene %s at %dx%d%s: %.1f frames per second (%.2f ms a frame); "
+                "first frame drawn %.0f ms after start\n",
+                frames, o.scene.c_str(), window->width(), window->height(),
+                window->offscreen() ? " (offscreen)" : "", secs > 0 ? frames / secs : 0.0,
+                frames > 0 ? secs * 1000 / frames : 0.0, firstFrameMs);
         }
         if (mode == RunMode::Screenshot) {
             std::string error;
             if (!window->SaveScreenshot(o.screenshot, error)) {
-                std::cerr << "brumbolt: cannot write the screenshot " << o.screenshot << ": " << error << "\n";
+                std::cerr << "brumbolt: cannot write the screenshot " << o.screenshot << ": "
+                          << error << "\n";
                 code = 1;
             }
         }

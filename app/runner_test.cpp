@@ -30,9 +30,10 @@ Result RunBrumbolt(const std::string& args) {
 }
 
 class RunnerTest : public ::testing::Test {
-protected:
-    fs::path dir = fs::temp_directory_path() / ("brumbolt-runner-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  protected:
+    fs::path dir = fs::temp_directory_path() /
+                   ("brumbolt-runner-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string assets = std::string(BB_SOURCE_DIR) + "/tests/fixtures/runner";
     RunnerTest() { fs::create_directories(dir); }
     ~RunnerTest() override { fs::remove_all(dir); }
@@ -41,7 +42,8 @@ protected:
         return (dir / name).string();
     }
     std::string Headless(const std::string& more) {
-        return "--headless --assets " + assets + " --data-dir " + (dir / "data").string() + " --scene Start " + more;
+        return "--headless --assets " + assets + " --data-dir " + (dir / "data").string() +
+               " --scene Start " + more;
     }
 };
 
@@ -67,7 +69,8 @@ TEST(Options, BadCommandLinesNameTheFlag) {
             EXPECT_EQ(e.what(), c.error);
         }
     }
-    Options o = ParseOptions({"--headless", "--scene=1", "--seconds", "2.5", "--seed", "7"}, "assets");
+    Options o =
+        ParseOptions({"--headless", "--scene=1", "--seconds", "2.5", "--seed", "7"}, "assets");
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scene, "1");
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
@@ -95,7 +98,8 @@ TEST(Options, ScriptErrorsNameTheLine) {
             EXPECT_EQ(e.what(), c.error);
         }
     }
-    auto cmds = ParseScript("at 2 place HUD/Big Box 1 -2 3.5\nat 1 drag A/B to C D\nat 0.5 key Escape tap", "s");
+    auto cmds = ParseScript(
+        "at 2 place HUD/Big Box 1 -2 3.5\nat 1 drag A/B to C D\nat 0.5 key Escape tap", "s");
     ASSERT_EQ(cmds.size(), 3u);
     EXPECT_EQ(cmds[0].kind, ScriptCommand::Key);  // sorted by time
     EXPECT_EQ(cmds[1].path2, "C D");
@@ -104,11 +108,14 @@ TEST(Options, ScriptErrorsNameTheLine) {
 }
 
 TEST_F(RunnerTest, RunsTheScenePlaysTheScriptAndDumps) {
-    std::string script = Write("s.txt", "at 0.1 place Root/Kid Box 1 2 3\nat 0.2 click Root/Nowhere\n");
+    std::string script =
+        Write("s.txt", "at 0.1 place Root/Kid Box 1 2 3\nat 0.2 click Root/Nowhere\n");
     std::string dump = (dir / "dump.json").string();
     Result r = RunBrumbolt(Headless("--frames 30 --script " + script + " --dump " + dump));
     EXPECT_EQ(r.code, 1) << r.out;  // the click named no object
-    EXPECT_NE(r.out.find("[t=0.200 f=12] script " + script + ":2: no object at 'Root/Nowhere'"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[t=0.200 f=12] script " + script + ":2: no object at 'Root/Nowhere'"),
+              std::string::npos)
+        << r.out;
     std::ifstream in(dump);
     auto j = nlohmann::json::parse(in);
     EXPECT_EQ(j["scene"], "Start");
@@ -120,16 +127,20 @@ TEST_F(RunnerTest, RunsTheScenePlaysTheScriptAndDumps) {
 TEST_F(RunnerTest, FailuresAreClearAndNonZero) {
     Result missing = RunBrumbolt(Headless("--frames 1 --scene Nowhere"));
     EXPECT_EQ(missing.code, 1);
-    EXPECT_NE(missing.out.find("Scene 'Nowhere' couldn't be loaded because it is not in"), std::string::npos) << missing.out;
+    EXPECT_NE(missing.out.find("Scene 'Nowhere' couldn't be loaded because it is not in"),
+              std::string::npos)
+        << missing.out;
 
     Result bad = RunBrumbolt("--headless --frames x");
     EXPECT_EQ(bad.code, 2);
     EXPECT_NE(bad.out.find("brumbolt: --frames needs a whole number"), std::string::npos);
 
-    Result invalid = RunBrumbolt("--validate " + std::string(BB_SOURCE_DIR) + "/tests/fixtures/broken --assets " +
-                                 std::string(BB_SOURCE_DIR) + "/tests/fixtures");
+    Result invalid = RunBrumbolt("--validate " + std::string(BB_SOURCE_DIR) +
+                                 "/tests/fixtures/broken --assets " + std::string(BB_SOURCE_DIR) +
+                                 "/tests/fixtures");
     EXPECT_EQ(invalid.code, 1);
-    EXPECT_NE(invalid.out.find("Broken.json: error: broken JSON"), std::string::npos) << invalid.out;
+    EXPECT_NE(invalid.out.find("Broken.json: error: broken JSON"), std::string::npos)
+        << invalid.out;
 }
 
 TEST_F(RunnerTest, TheGamesOwnScenesValidate) {

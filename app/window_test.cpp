@@ -1,12 +1,11 @@
 // The windowed game drawn offscreen: what a player would see, read back from the picture.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -17,7 +16,7 @@ struct Pixel {
 };
 
 class Picture {
-public:
+  public:
     explicit Picture(const std::string& file) : s_(IMG_Load(file.c_str())) {}
     ~Picture() {
         if (s_) SDL_FreeSurface(s_);
@@ -27,20 +26,22 @@ public:
     int height() const { return s_->h; }
     Pixel At(int x, int y) const {
         Uint32 v = 0;
-        auto* p = static_cast<const Uint8*>(s_->pixels) + y * s_->pitch + x * s_->format->BytesPerPixel;
+        auto* p =
+            static_cast<const Uint8*>(s_->pixels) + y * s_->pitch + x * s_->format->BytesPerPixel;
         std::memcpy(&v, p, s_->format->BytesPerPixel);
         Uint8 r, g, b;
         SDL_GetRGB(v, s_->format, &r, &g, &b);
         return {r, g, b};
     }
 
-private:
+  private:
     SDL_Surface* s_;
 };
 
 int RunShot(const std::string& file, const std::string& more = "") {
-    std::string cmd = std::string(BB_BRUMBOLT) + " --screenshot " + file + " --seconds 0.2 --assets " +
-                      BB_SOURCE_DIR + "/tests/fixtures/window --scene Shot --data-dir " +
+    std::string cmd = std::string(BB_BRUMBOLT) + " --screenshot " + file +
+                      " --seconds 0.2 --assets " + BB_SOURCE_DIR +
+                      "/tests/fixtures/window --scene Shot --data-dir " +
                       (fs::temp_directory_path() / "brumbolt-window-test").string() + " " + more +
                       " > /dev/null 2>&1";
     int status = std::system(cmd.c_str());
@@ -48,7 +49,9 @@ int RunShot(const std::string& file, const std::string& more = "") {
 }
 
 TEST(Window, ScreenshotShowsTheSceneAndTheUiOverIt) {
-    const std::string file = (fs::temp_directory_path() / ("brumbolt-shot-" + std::to_string(::getpid()) + ".png")).string();
+    const std::string file =
+        (fs::temp_directory_path() / ("brumbolt-shot-" + std::to_string(::getpid()) + ".png"))
+            .string();
     ASSERT_EQ(RunShot(file), 0);
     Picture pic(file);
     ASSERT_TRUE(pic.ok()) << IMG_GetError();
@@ -56,8 +59,8 @@ TEST(Window, ScreenshotShowsTheSceneAndTheUiOverIt) {
     EXPECT_EQ(pic.height(), 720);
     // The camera's clear colour in a corner, the red cube in the middle, the dark panel with
     // its white label below, the green bar filled to 60% from the left at the top.
-    Pixel sky = pic.At(5, 5), cube = pic.At(620, 380), panel = pic.At(460, 610), bar = pic.At(400, 40),
-          emptyBar = pic.At(800, 40);
+    Pixel sky = pic.At(5, 5), cube = pic.At(620, 380), panel = pic.At(460, 610),
+          bar = pic.At(400, 40), emptyBar = pic.At(800, 40);
     EXPECT_GT(sky.b, sky.r);
     EXPECT_GT(cube.r, 150);
     EXPECT_LT(cube.g, 120);
@@ -73,7 +76,8 @@ TEST(Window, ScreenshotShowsTheSceneAndTheUiOverIt) {
 }
 
 TEST(Window, ScreenshotNeedsToKnowWhen) {
-    int status = std::system((std::string(BB_BRUMBOLT) + " --screenshot /tmp/never.png > /dev/null 2>&1").c_str());
+    int status = std::system(
+        (std::string(BB_BRUMBOLT) + " --screenshot /tmp/never.png > /dev/null 2>&1").c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2);
 }
 

@@ -61,7 +61,8 @@ constexpr int kObjects = 10000;
 void BM_PlainVirtualLoop(benchmark::State& state) {
     Engine engine;
     std::vector<Component*> list;
-    for (int i = 0; i < kObjects; ++i) list.push_back(&GameObject::Create("t")->AddComponent<Ticker>());
+    for (int i = 0; i < kObjects; ++i)
+        list.push_back(&GameObject::Create("t")->AddComponent<Ticker>());
     for (auto _ : state) {
         for (Component* c : list) c->Update();
         benchmark::ClobberMemory();
@@ -104,16 +105,20 @@ BENCHMARK(BM_FrameWithWaitingSequences)->Arg(0)->Arg(100000);
 std::string GeneratedScene(int objects) {
     Json list = Json::array();
     for (int i = 0; i < objects; ++i) {
-        list.push_back(Json{
-            {"id", "o" + std::to_string(i)},
-            {"name", "Object " + std::to_string(i)},
-            {"transform", {{"position", {i, 0, -i}}, {"rotation", {0, i % 360, 0}}}},
-            {"components",
-             {{{"type", "BenchA"},
-               {"fields", {{"count", i}, {"speed", 2.5}, {"label", "crate"},
-                           {"target", {{"ref", "o" + std::to_string((i + 1) % objects)}}}}}},
-              {{"type", "BenchB"}, {"fields", {{"offset", {1, 2, 3}}, {"flag", true}}}},
-              {{"type", "BenchC"}, {"fields", {{"values", {1, 2, 3, 4}}, {"tint", {1, 0.5, 0.2, 1}}}}}}}});
+        list.push_back(
+            Json{{"id", "o" + std::to_string(i)},
+                 {"name", "Object " + std::to_string(i)},
+                 {"transform", {{"position", {i, 0, -i}}, {"rotation", {0, i % 360, 0}}}},
+                 {"components",
+                  {{{"type", "BenchA"},
+                    {"fields",
+                     {{"count", i},
+                      {"speed", 2.5},
+                      {"label", "crate"},
+                      {"target", {{"ref", "o" + std::to_string((i + 1) % objects)}}}}}},
+                   {{"type", "BenchB"}, {"fields", {{"offset", {1, 2, 3}}, {"flag", true}}}},
+                   {{"type", "BenchC"},
+                    {"fields", {{"values", {1, 2, 3, 4}}, {"tint", {1, 0.5, 0.2, 1}}}}}}}});
     }
     return Json{{"scene", "Generated"}, {"objects", list}}.dump();
 }
@@ -132,7 +137,10 @@ void BM_LoadGeneratedScene(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_LoadGeneratedScene)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadGeneratedScene)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Adopting it into the engine (Awake, OnEnable, tag index), the main-thread part.
 void BM_ActivateGeneratedScene(benchmark::State& state) {
@@ -147,7 +155,10 @@ void BM_ActivateGeneratedScene(benchmark::State& state) {
         engine.ReplaceScene(std::move(scene));
     }
 }
-BENCHMARK(BM_ActivateGeneratedScene)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ActivateGeneratedScene)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace bb

@@ -4,6 +4,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 void ArrowPointer::Update() {
     // Between two checkpoints there is nothing to face; the arrow keeps its last direction.
     auto target = GameObject::FindWithTag("CP");
@@ -12,3 +14,5 @@ void ArrowPointer::Update() {
 }
 
 BB_REGISTER(ArrowPointer, "ArrowPointer") {}
+
+}  // namespace brumbolt

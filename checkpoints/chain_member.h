@@ -3,6 +3,8 @@
 // being played is always the first child of the chain, so the next one is the child at index 1.
 #include "platform/core/engine.h"
 
+namespace brumbolt {
+
 namespace checkpoints {
 
 // With nobody left to hand over to, the member stays armed, so the chain never runs dry.
@@ -14,3 +16,5 @@ inline void HandOver(bb::Behaviour& member) {
 }
 
 }  // namespace checkpoints
+
+}  // namespace brumbolt

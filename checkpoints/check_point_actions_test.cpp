@@ -11,6 +11,7 @@
 #include "platform/render/particle_system.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 namespace {
 
 class ActionTest : public LevelTest {
@@ -43,9 +44,11 @@ class ActionTest : public LevelTest {
         auto& a = g->AddComponent<Animator>();
         Json layers = Json::array();
         for (int i = 0; i < 6; ++i)
-            layers.push_back({{"name", "L" + std::to_string(i)},
-                              {"defaultState", "Rest"},
-                              {"states", {{{"name", "Rest"}, {"length", 1}}, {{"name", "Pick"}, {"length", 1}}}}});
+            layers.push_back(
+                {{"name", "L" + std::to_string(i)},
+                 {"defaultState", "Rest"},
+                 {"states",
+                  {{{"name", "Rest"}, {"length", 1}}, {{"name", "Pick"}, {"length", 1}}}}});
         std::string errors;
         a.controller = AnimatorController::FromJson(
             {{"parameters", {{{"name", "Dance"}, {"type", "bool"}}}}, {"layers", layers}}, &errors);
@@ -186,7 +189,9 @@ TEST_P(PickTest, Timeline) {
 INSTANTIATE_TEST_SUITE_P(Delays, PickTest,
                          ::testing::Values(PickCase{"ReportAfterTheSwap", 3, true},
                                            PickCase{"ReportBeforeTheSwap", 1, false}),
-                         [](const ::testing::TestParamInfo<PickCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<PickCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // Three lines of 2 s, skip pressed during the first: the first keeps its 2 s, the second shows
 // until the next frame, the third for 2 s; then the text is empty, image and speakers hidden,
@@ -207,7 +212,8 @@ TEST_F(ActionTest, DialogueWithSkipDuringTheFirstLine) {
         p.diolugeopos = &text;
         p.dialougeposimage = image;
         p.Tasskbarr = bar;
-        for (int i = 0; i < 3; ++i) p.dilogues.push_back({"line " + std::to_string(i + 1), 2, speakers[i]});
+        for (int i = 0; i < 3; ++i)
+            p.dilogues.push_back({"line " + std::to_string(i + 1), 2, speakers[i]});
     });
 
     Fire(cp);

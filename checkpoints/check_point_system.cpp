@@ -15,6 +15,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 Ref<CheckPointSystem> CheckPointSystem::instance;
 
 namespace {
@@ -102,14 +104,30 @@ void CheckPointSystem::Triggered() {
 void CheckPointSystem::PerformAction() {
     ActionTriggerButton->gameObject().SetActive(false);
     switch (checkPointType) {
-        case CheckPoint::Simple: StartCoroutine(poscheck()); break;
-        case CheckPoint::ObjectiveTask: StartCoroutine(ObjectiveCompletion()); break;
-        case CheckPoint::Cutscene: StartCoroutine(playcutscene()); break;
-        case CheckPoint::Dialogue: StartCoroutine(startdialogue()); break;
-        case CheckPoint::SetActive: OnSetActiveObjects(); break;
-        case CheckPoint::animation: StartCoroutine(onanimplay()); break;
-        case CheckPoint::fader: StartCoroutine(fade()); break;
-        case CheckPoint::waiting: StartCoroutine(wait()); break;
+        case CheckPoint::Simple:
+            StartCoroutine(poscheck());
+            break;
+        case CheckPoint::ObjectiveTask:
+            StartCoroutine(ObjectiveCompletion());
+            break;
+        case CheckPoint::Cutscene:
+            StartCoroutine(playcutscene());
+            break;
+        case CheckPoint::Dialogue:
+            StartCoroutine(startdialogue());
+            break;
+        case CheckPoint::SetActive:
+            OnSetActiveObjects();
+            break;
+        case CheckPoint::animation:
+            StartCoroutine(onanimplay());
+            break;
+        case CheckPoint::fader:
+            StartCoroutine(fade());
+            break;
+        case CheckPoint::waiting:
+            StartCoroutine(wait());
+            break;
     }
 }
 
@@ -134,8 +152,12 @@ void CheckPointSystem::TaskOK() {
     ShowControls();
 }
 
-void CheckPointSystem::HideControls() { LM->hudPopupManager->onhideControl(); }
-void CheckPointSystem::ShowControls() { LM->hudPopupManager->onshowcontrol(); }
+void CheckPointSystem::HideControls() {
+    LM->hudPopupManager->onhideControl();
+}
+void CheckPointSystem::ShowControls() {
+    LM->hudPopupManager->onshowcontrol();
+}
 
 Routine CheckPointSystem::poscheck() {
     if (PostionToCheckpoint) {
@@ -155,7 +177,9 @@ Routine CheckPointSystem::poscheck() {
 Routine CheckPointSystem::ObjectiveCompletion() {
     Destroy(transform().GetChild(0).gameObject());
     switch (objectiveTaskType) {
-        case ObjectiveTaskType::None: TaskOK(); co_return;
+        case ObjectiveTaskType::None:
+            TaskOK();
+            co_return;
         case ObjectiveTaskType::PickORPlace: {
             if (!otherTrigger->CompareTag("Player")) co_return;
             Debug::Log(otherTrigger->gameObject().name());
@@ -173,8 +197,9 @@ Routine CheckPointSystem::ObjectiveCompletion() {
             co_await Wait(ActionDelay);
             if (AfterActionObject) AfterActionObject->SetActive(true);
             if (ActionParticle) {
-                auto effect = Instantiate(*ActionParticle, AfterActionObject->transform().position(),
-                                          BeforeActionObject->transform().rotation());
+                auto effect =
+                    Instantiate(*ActionParticle, AfterActionObject->transform().position(),
+                                BeforeActionObject->transform().rotation());
                 Destroy(effect, ActionParticle->GetComponent<ParticleSystem>()->duration);
             }
             if (BeforeActionObject) BeforeActionObject->SetActive(false);
@@ -307,12 +332,13 @@ BB_STRUCT(SetActiveObjects, "SetActiveObjects") {
 bool CheckPointSystem::UsesField(std::string_view name) const {
     const bool objective = checkPointType == CheckPoint::ObjectiveTask;
     const bool pick = objective && objectiveTaskType == ObjectiveTaskType::PickORPlace;
-    const bool animated = pick || (objective && objectiveTaskType == ObjectiveTaskType::OnlyAnimation);
+    const bool animated =
+        pick || (objective && objectiveTaskType == ObjectiveTaskType::OnlyAnimation);
     static const std::pair<std::string_view, CheckPoint> kByKind[] = {
-        {"ingamecutscene", CheckPoint::Cutscene}, {"waittime", CheckPoint::Cutscene},
-        {"dilogues", CheckPoint::Dialogue},       {"diolugeopos", CheckPoint::Dialogue},
+        {"ingamecutscene", CheckPoint::Cutscene},   {"waittime", CheckPoint::Cutscene},
+        {"dilogues", CheckPoint::Dialogue},         {"diolugeopos", CheckPoint::Dialogue},
         {"dialougeposimage", CheckPoint::Dialogue}, {"Tasskbarr", CheckPoint::Dialogue},
-        {"usetimer", CheckPoint::Dialogue},       {"Objects", CheckPoint::SetActive},
+        {"usetimer", CheckPoint::Dialogue},         {"Objects", CheckPoint::SetActive},
     };
     for (auto& [field, kind] : kByKind)
         if (name == field) return checkPointType == kind;
@@ -372,3 +398,5 @@ BB_REGISTER(CheckPointSystem, "CheckPointSystem") {
     type.Op("function1", &CheckPointSystem::function1);
     type.Op("changescene", &CheckPointSystem::changescene);
 }
+
+}  // namespace brumbolt

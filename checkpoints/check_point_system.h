@@ -13,6 +13,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
+namespace brumbolt {
+
 class LevelManager;
 
 enum class Trigger : int32_t { Player = 0, Vehicle = 1 };
@@ -27,7 +29,12 @@ enum class CheckPoint : int32_t {
     fader = 6,
     waiting = 7,
 };
-enum class ObjectiveTaskType : int32_t { None = 0, PickORPlace = 1, OnlyAnimation = 2, CallAFunction = 3 };
+enum class ObjectiveTaskType : int32_t {
+    None = 0,
+    PickORPlace = 1,
+    OnlyAnimation = 2,
+    CallAFunction = 3
+};
 
 struct Dilouges {
     std::string dialoguestrng;
@@ -113,3 +120,5 @@ class CheckPointSystem : public bb::Behaviour {
     // back must not bind it a second time.
     bool bound_ = false;
 };
+
+}  // namespace brumbolt

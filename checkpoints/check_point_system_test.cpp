@@ -18,6 +18,7 @@
 #include "platform/scene/scene_file.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 namespace {
 
 class CheckpointTest : public LevelTest {
@@ -30,7 +31,8 @@ class CheckpointTest : public LevelTest {
 
     // A chain of `n` checkpoints under "Chain", all inactive and set by `setup`; the first one
     // is then switched on, as the level designer leaves it.
-    std::vector<Ref<CheckPointSystem>> Chain(int n, const std::function<void(CheckPointSystem&)>& setup) {
+    std::vector<Ref<CheckPointSystem>> Chain(int n,
+                                             const std::function<void(CheckPointSystem&)>& setup) {
         chain = GameObject::Create("Chain");
         std::vector<Ref<CheckPointSystem>> out;
         for (int i = 0; i < n; ++i) {
@@ -346,7 +348,8 @@ TEST_F(CheckpointFileTest, ReadsEveryKindAndRecordByName) {
 // only other kinds read: a plain waypoint has no dialogue text to miss.
 TEST_F(CheckpointFileTest, TheValidatorWarnsOnlyOfTheFieldsTheKindReads) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("brumbolt-cp-validate-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("brumbolt-cp-validate-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "Chain.json") << R"({ "scene": "Chain", "objects": [
         { "name": "Way", "components": [ { "type": "CheckPointSystem", "fields": {
@@ -359,13 +362,16 @@ TEST_F(CheckpointFileTest, TheValidatorWarnsOnlyOfTheFieldsTheKindReads) {
     EXPECT_EQ(ValidateScenes(dir.string(), FixtureDir(), out), 0);
     fs::remove_all(dir);
     std::vector<std::string> warned;
-    const std::regex warning(R"(fields\.(\w+): warning: empty reference \(CheckPointSystem on '(\w+)'\))");
+    const std::regex warning(
+        R"(fields\.(\w+): warning: empty reference \(CheckPointSystem on '(\w+)'\))");
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);)
-        if (std::smatch m; std::regex_search(line, m, warning)) warned.push_back(m[1].str() + " of " + m[2].str());
+        if (std::smatch m; std::regex_search(line, m, warning))
+            warned.push_back(m[1].str() + " of " + m[2].str());
     EXPECT_THAT(warned, ::testing::UnorderedElementsAre(
                             "dialougeposimage of Talk", "Tasskbarr of Talk", "diolugeopos of Talk",
-                            "BeforeActionObject of Pick", "AfterActionObject of Pick", "ActionParticle of Pick"))
+                            "BeforeActionObject of Pick", "AfterActionObject of Pick",
+                            "ActionParticle of Pick"))
         << out.str();
 }
 

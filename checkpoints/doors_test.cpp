@@ -10,6 +10,7 @@
 #include "platform/physics/character_controller.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 namespace {
 
 class DoorTest : public LevelTest {
@@ -22,9 +23,9 @@ class DoorTest : public LevelTest {
     // A door whose controller knows the one parameter the door component drives.
     static Animator& Door(GameObject& g, const std::string& parameter) {
         auto& a = g.AddComponent<Animator>();
-        a.controller = AnimatorController::FromJson(Json::parse(
-            R"({"parameters": [{"name": ")" + parameter +
-            R"(", "type": "int"}], "layers": [{"states": [{"name": "Closed"}]}]})"));
+        a.controller = AnimatorController::FromJson(
+            Json::parse(R"({"parameters": [{"name": ")" + parameter +
+                        R"(", "type": "int"}], "layers": [{"states": [{"name": "Closed"}]}]})"));
         return a;
     }
     Collider& Monster() { return Get<CharacterController>("Monster"); }

@@ -6,6 +6,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 namespace {
 Ref<LevelManager> FindLevelManager() {
     auto holder = GameObject::FindWithTag("LevelManager");
@@ -52,3 +54,5 @@ BB_REGISTER(GarageDoorController, "GarageDoorController") {
     type.State("anim", &GarageDoorController::anim);
     type.State("LM", &GarageDoorController::LM);
 }
+
+}  // namespace brumbolt

@@ -5,6 +5,8 @@
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 
+namespace brumbolt {
+
 class LevelManager;
 
 class GarageDoorController : public bb::Behaviour {
@@ -21,3 +23,5 @@ class GarageDoorController : public bb::Behaviour {
   private:
     bool Right(bb::Collider& other);
 };
+
+}  // namespace brumbolt

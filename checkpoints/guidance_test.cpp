@@ -15,6 +15,7 @@
 #include "platform/physics/character_controller.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 namespace {
 
 class GuidanceTest : public LevelTest {

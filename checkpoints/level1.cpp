@@ -7,6 +7,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 void Level1::Start() {
     auto managers = GameObject::FindWithTag("GameManager");
     GM = managers->GetComponent<GameManager>();
@@ -19,3 +21,5 @@ BB_REGISTER(Level1, "Level1") {
     type.State("LM", &Level1::LM);
     type.State("hudM", &Level1::hudM);
 }
+
+}  // namespace brumbolt

@@ -2,6 +2,8 @@
 // Level 1's own hook: it only keeps the level's managers at hand for the scene to call on.
 #include "platform/core/engine.h"
 
+namespace brumbolt {
+
 class GameManager;
 class levelmanager;
 class HUD_PopupManager;
@@ -14,3 +16,5 @@ class Level1 : public bb::Behaviour {
 
     void Start() override;
 };
+
+}  // namespace brumbolt

@@ -4,6 +4,8 @@
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 
+namespace brumbolt {
+
 class MainDoor : public bb::Behaviour {
   public:
     bb::Ref<bb::Animator> MainDoorAnim;
@@ -15,3 +17,5 @@ class MainDoor : public bb::Behaviour {
     void OnTriggerEnter(bb::Collider& other) override;
     void OnTriggerExit(bb::Collider& other) override;
 };
+
+}  // namespace brumbolt

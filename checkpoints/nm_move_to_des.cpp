@@ -4,6 +4,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 void checkpoints::FeedWalk(Animator& anim, const NavMeshAgent& agent) {
     anim.SetFloat("x", agent.velocity.x);
     anim.SetFloat("y", agent.velocity.y);
@@ -16,10 +18,14 @@ void NM_MoveToDes::Start() {
     agent->SetDestination(goal->position());
 }
 
-void NM_MoveToDes::Update() { checkpoints::FeedWalk(*anim, *agent); }
+void NM_MoveToDes::Update() {
+    checkpoints::FeedWalk(*anim, *agent);
+}
 
 BB_REGISTER(NM_MoveToDes, "NM_MoveToDes") {
     type.Field("goal", &NM_MoveToDes::goal);
     type.State("agent", &NM_MoveToDes::agent);
     type.State("anim", &NM_MoveToDes::anim);
 }
+
+}  // namespace brumbolt

@@ -5,6 +5,8 @@
 #include "platform/core/engine.h"
 #include "platform/nav/nav_mesh_agent.h"
 
+namespace brumbolt {
+
 class NM_MoveToDes : public bb::Behaviour {
   public:
     bb::Ref<bb::Transform> goal;
@@ -18,4 +20,6 @@ class NM_MoveToDes : public bb::Behaviour {
 namespace checkpoints {
 // The walkers' animations read the agent's velocity as "x" and "y".
 void FeedWalk(bb::Animator& anim, const bb::NavMeshAgent& agent);
-}
+}  // namespace checkpoints
+
+}  // namespace brumbolt

@@ -6,6 +6,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 void NM_Patrol::Start() {
     agent = GetComponent<NavMeshAgent>();
     anim = GetComponent<Animator>();
@@ -43,3 +45,5 @@ BB_REGISTER(NM_Patrol, "NM_Patrol") {
     type.State("anim", &NM_Patrol::anim);
     type.State("go", &NM_Patrol::go);
 }
+
+}  // namespace brumbolt

@@ -7,6 +7,8 @@
 #include "platform/core/engine.h"
 #include "platform/nav/nav_mesh_agent.h"
 
+namespace brumbolt {
+
 class NM_Patrol : public bb::Behaviour {
   public:
     std::vector<bb::Ref<bb::Transform>> points;
@@ -22,3 +24,5 @@ class NM_Patrol : public bb::Behaviour {
     void Start() override;
     void Update() override;
 };
+
+}  // namespace brumbolt

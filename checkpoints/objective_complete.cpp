@@ -6,11 +6,15 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 void ObjectiveComplete::Start() {
     LM = GameObject::FindWithTag("GameManager")->GetComponent<LevelManager>();
 }
 
-void ObjectiveComplete::ActivateNext() { checkpoints::HandOver(*this); }
+void ObjectiveComplete::ActivateNext() {
+    checkpoints::HandOver(*this);
+}
 
 BB_REGISTER(ObjectiveComplete, "ObjectiveComplete") {
     type.State("LM", &ObjectiveComplete::LM);
@@ -18,3 +22,5 @@ BB_REGISTER(ObjectiveComplete, "ObjectiveComplete") {
     type.Field("triggerType", &ObjectiveComplete::triggerType);
     type.Op("ActivateNext", &ObjectiveComplete::ActivateNext);
 }
+
+}  // namespace brumbolt

@@ -5,6 +5,8 @@
 
 #include "checkpoints/check_point_system.h"
 
+namespace brumbolt {
+
 class ObjectiveComplete : public bb::Behaviour {
   public:
     bb::Ref<LevelManager> LM;
@@ -14,3 +16,5 @@ class ObjectiveComplete : public bb::Behaviour {
     void ActivateNext();
     void Start() override;
 };
+
+}  // namespace brumbolt

@@ -6,6 +6,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 void RaceDestination::Start() {
     auto holder = GameObject::FindWithTag("LevelManager");
     if (holder) LM = holder->GetComponent<LevelManager>();
@@ -16,4 +18,8 @@ void RaceDestination::OnTriggerEnter(Collider& other) {
     if (other.CompareTag("Rival")) LM->Failed();
 }
 
-BB_REGISTER(RaceDestination, "RaceDestination") { type.State("LM", &RaceDestination::LM); }
+BB_REGISTER(RaceDestination, "RaceDestination") {
+    type.State("LM", &RaceDestination::LM);
+}
+
+}  // namespace brumbolt

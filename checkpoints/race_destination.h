@@ -3,6 +3,8 @@
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 
+namespace brumbolt {
+
 class LevelManager;
 
 class RaceDestination : public bb::Behaviour {
@@ -12,3 +14,5 @@ class RaceDestination : public bb::Behaviour {
     void Start() override;
     void OnTriggerEnter(bb::Collider& other) override;
 };
+
+}  // namespace brumbolt

@@ -6,14 +6,20 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 void SimpleCheckpoint::Start() {
     LM = GameObject::FindWithTag("GameManager")->GetComponent<LevelManager>();
 }
 
-void SimpleCheckpoint::ActivateNext() { checkpoints::HandOver(*this); }
+void SimpleCheckpoint::ActivateNext() {
+    checkpoints::HandOver(*this);
+}
 
 BB_REGISTER(SimpleCheckpoint, "SimpleCheckpoint") {
     type.Field("triggerType", &SimpleCheckpoint::triggerType);
     type.State("LM", &SimpleCheckpoint::LM);
     type.Op("ActivateNext", &SimpleCheckpoint::ActivateNext);
 }
+
+}  // namespace brumbolt

@@ -3,6 +3,8 @@
 // animation event bound in the level editor.
 #include "checkpoints/check_point_system.h"
 
+namespace brumbolt {
+
 class SimpleCheckpoint : public bb::Behaviour {
   public:
     TriggerType triggerType = TriggerType::Enter;
@@ -11,3 +13,5 @@ class SimpleCheckpoint : public bb::Behaviour {
     void ActivateNext();
     void Start() override;
 };
+
+}  // namespace brumbolt

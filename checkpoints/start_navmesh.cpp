@@ -9,6 +9,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 void startNavmesh::Start() {
     GM = GameObject::FindWithTag("GameManager")->GetComponent<GameManager>();
     GM->hudPopupManager->StartOKButton->onClick.AddListener([this] { startNM(); }, this);
@@ -23,3 +25,5 @@ BB_REGISTER(startNavmesh, "startNavmesh") {
     type.State("GM", &startNavmesh::GM);
     type.Op("startNM", &startNavmesh::startNM);
 }
+
+}  // namespace brumbolt

@@ -2,6 +2,8 @@
 // Holds the walkers of its object back until the player taps OK on the level's start popup.
 #include "platform/core/engine.h"
 
+namespace brumbolt {
+
 class GameManager;
 
 class startNavmesh : public bb::Behaviour {
@@ -11,3 +13,5 @@ class startNavmesh : public bb::Behaviour {
     void startNM();
     void Start() override;
 };
+
+}  // namespace brumbolt

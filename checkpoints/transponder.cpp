@@ -8,6 +8,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 void Transponder::Start() {
     Ref<GameObject> managers = GameObject::FindWithTag("GameManager");
     if (managers) LM = managers->GetComponent<LevelManager>();
@@ -22,7 +24,9 @@ void Transponder::OnTriggerEnter(Collider& other) {
     if (other.CompareTag("Player")) StartCoroutine(Transpond(&other));
 }
 
-void Transponder::ActivateNext() { checkpoints::HandOver(*this); }
+void Transponder::ActivateNext() {
+    checkpoints::HandOver(*this);
+}
 
 Routine Transponder::Transpond(Ref<Collider> other) {
     // The fader is the HUD's, on the object tagged "GameManager". The level manager is looked
@@ -56,3 +60,5 @@ BB_REGISTER(Transponder, "Transponder") {
     type.Field("NewEnv", &Transponder::NewEnv);
     type.Op("ActivateNext", &Transponder::ActivateNext);
 }
+
+}  // namespace brumbolt

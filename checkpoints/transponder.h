@@ -3,6 +3,8 @@
 // environment shown before and after the jump, then hands over.
 #include "checkpoints/check_point_system.h"
 
+namespace brumbolt {
+
 class HUD_PopupManager;
 
 class Transponder : public bb::Behaviour {
@@ -21,3 +23,5 @@ class Transponder : public bb::Behaviour {
   private:
     bb::Ref<HUD_PopupManager> Hud();
 };
+
+}  // namespace brumbolt

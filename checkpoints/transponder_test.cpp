@@ -12,6 +12,7 @@
 #include "tests/testkit.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 namespace {
 
 std::string Scene(bool newEnvActive, bool withLevelManager, bool withHud) {

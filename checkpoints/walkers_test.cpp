@@ -8,6 +8,7 @@
 #include "level/level_test_fixture.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 namespace {
 
 const char* kWalkerAnim =
@@ -102,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The one-goal walker takes its goal at start and keeps it when the goal moves; its animation
 // hears the way it moves.
 TEST_F(WalkerTest, MoveToDestinationTakesTheGoalOnce) {
-    Open(R"({ "type": "NM_MoveToDes", "fields": { "goal": { "ref": "p1", "component": "Transform" } } })");
+    Open(
+        R"({ "type": "NM_MoveToDes", "fields": { "goal": { "ref": "p1", "component": "Transform" } } })");
     Frames(2);
     Obj("P1").transform().SetPosition({-5, 0, -5});
     Frames(30);

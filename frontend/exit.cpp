@@ -2,6 +2,14 @@
 
 #include "platform/core/registry.h"
 
-void exit_::exitt() { gameObject().SetActive(false); }
+namespace brumbolt {
 
-BB_REGISTER(exit_, "exit") { type.Op("exitt", &exit_::exitt); }
+void exit::exitt() {
+    gameObject().SetActive(false);
+}
+
+BB_REGISTER(exit, "exit") {
+    type.Op("exitt", &exit::exitt);
+}
+
+}  // namespace brumbolt

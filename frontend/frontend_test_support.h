@@ -15,12 +15,14 @@
 #include "tests/testkit.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 
 class FrontDoorTest : public EngineTest {
-protected:
+  protected:
     FrontDoorTest() {
         scenes.reset();
-        scenes = std::make_unique<SceneManager>(*engine, std::string(BB_SOURCE_DIR) + "/assets", true);
+        scenes =
+            std::make_unique<SceneManager>(*engine, std::string(BB_SOURCE_DIR) + "/assets", true);
         std::filesystem::remove_all(data);
         PlayerPrefs::Open(data.string());
         AdService::Instance().Reset();

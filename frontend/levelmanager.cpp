@@ -13,7 +13,11 @@
 
 using namespace bb;
 
-int levelmanager::GetLevel() { return PlayerPrefs::GetInt("key"); }
+namespace brumbolt {
+
+int levelmanager::GetLevel() {
+    return PlayerPrefs::GetInt("key");
+}
 
 // Both choosers read "openlevel" afresh: a level unlocked a moment ago in the same scene counts.
 void levelmanager::setLevel(int selectedLevel) {
@@ -75,7 +79,9 @@ void levelmanager::Update() {
 }
 
 namespace {
-int LevelArg(const Value& v) { return static_cast<int>(detail::ArgAsInt(v)); }
+int LevelArg(const Value& v) {
+    return static_cast<int>(detail::ArgAsInt(v));
+}
 
 // The static operations take no object: scene buttons may still call them by name.
 template <class F>
@@ -94,11 +100,13 @@ BB_REGISTER(levelmanager, "levelmanager") {
     type.Field("container", &levelmanager::container);
     type.Field("lockImage", &levelmanager::lockImage);
     type.Op("setupLevel", &levelmanager::setupLevel);
-    type.info.ops.push_back(StaticOp("GetLevel", ArgKind::None, [](const Value&) { levelmanager::GetLevel(); }));
-    type.info.ops.push_back(StaticOp("setLevel", ArgKind::Int, [](const Value& v) {
-        levelmanager::setLevel(LevelArg(v));
-    }));
+    type.info.ops.push_back(
+        StaticOp("GetLevel", ArgKind::None, [](const Value&) { levelmanager::GetLevel(); }));
+    type.info.ops.push_back(StaticOp("setLevel", ArgKind::Int,
+                                     [](const Value& v) { levelmanager::setLevel(LevelArg(v)); }));
     type.info.ops.push_back(StaticOp("UpdateLevel", ArgKind::Int, [](const Value& v) {
         levelmanager::UpdateLevel(LevelArg(v));
     }));
 }
+
+}  // namespace brumbolt

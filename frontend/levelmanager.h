@@ -8,8 +8,10 @@
 #include "platform/core/assets.h"
 #include "platform/core/engine.h"
 
+namespace brumbolt {
+
 class levelmanager : public bb::Behaviour {
-public:
+  public:
     levelmanager() { level = 1; }
 
     int level;
@@ -26,3 +28,5 @@ public:
     void Start() override;
     void Update() override;
 };
+
+}  // namespace brumbolt

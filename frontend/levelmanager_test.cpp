@@ -8,15 +8,19 @@
 #include "platform/core/input.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 namespace {
 
 constexpr int kButtons = 12;
 
 class LevelSelection : public FrontDoorTest {
-protected:
-    static std::string Button(int level) { return "LevelSelection/Levels/Level" + std::to_string(level); }
+  protected:
+    static std::string Button(int level) {
+        return "LevelSelection/Levels/Level" + std::to_string(level);
+    }
     bool Locked(int level) {
-        return Sprite(Button(level)) == "sprites/lock.png" && !Obj(Button(level) + "/Number").activeSelf();
+        return Sprite(Button(level)) == "sprites/lock.png" &&
+               !Obj(Button(level) + "/Number").activeSelf();
     }
     bool ShowsIcon(int level) {
         return Sprite(Button(level)) == "sprites/level" + std::to_string(level) + ".png" &&
@@ -53,11 +57,9 @@ TEST_F(LevelSelection, PaintsStoredProgress) {
         std::vector<int> highlighted;
     };
     const Case cases[] = {
-        {5, 3, 5, {4}},
-        {5, 5, 5, {6}},
-        {15, 12, 12, {}},   // beyond the last button: every button open, none lit
-        {13, 11, 12, {12}},
-        {4, std::nullopt, 4, {1}},  // "key" not yet written reads 0
+        {5, 3, 5, {4}},     {5, 5, 5, {6}},
+        {15, 12, 12, {}},  // beyond the last button: every button open, none lit
+        {13, 11, 12, {12}}, {4, std::nullopt, 4, {1}},  // "key" not yet written reads 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("openlevel " + std::to_string(c.openlevel));
@@ -68,7 +70,8 @@ TEST_F(LevelSelection, PaintsStoredProgress) {
         Open("levelselecion");
         EXPECT_FALSE(Debug::Contains("doesnt have key"));
         EXPECT_EQ(Debug::Texts().back(), std::to_string(c.key.value_or(0)));
-        EXPECT_EQ(PlayerPrefs::HasKey("key"), c.key.has_value()) << "the screen does not create key alone";
+        EXPECT_EQ(PlayerPrefs::HasKey("key"), c.key.has_value())
+            << "the screen does not create key alone";
         for (int n = 1; n <= kButtons; ++n)
             EXPECT_EQ(n <= c.unlocked ? ShowsIcon(n) : Locked(n), true) << "level " << n;
         EXPECT_EQ(Highlighted(), c.highlighted);
@@ -127,9 +130,10 @@ TEST_F(LevelSelection, HoldingTheBackKeyReturnsToTheMenu) {
 
 // The static operations, reached by name as a scene button or a delayed call would reach them.
 class ProgressStore : public FrontDoorTest {
-protected:
+  protected:
     void Call(const char* op, int arg) {
-        Load(R"({ "scene": "Any", "objects": [ { "name": "Store", "components": [ { "type": "levelmanager" } ] } ] })");
+        Load(
+            R"({ "scene": "Any", "objects": [ { "name": "Store", "components": [ { "type": "levelmanager" } ] } ] })");
         const TypeInfo* t = Registry::Find("levelmanager");
         ASSERT_TRUE(t && t->FindOp(op)) << op;
         Component* c = Obj("Store").GetComponent(*t);

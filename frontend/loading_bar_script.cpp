@@ -8,11 +8,19 @@
 
 using namespace bb;
 
-void LoadingBarScript::Start() { StartCoroutine(LoadScene()); }
+namespace brumbolt {
 
-void LoadingBarScript::LoadButton() { StartCoroutine(LoadScene()); }
+void LoadingBarScript::Start() {
+    StartCoroutine(LoadScene());
+}
 
-float LoadingBarScript::BarFill(float progress) { return std::clamp(progress * 3.0f, 0.0f, 1.0f); }
+void LoadingBarScript::LoadButton() {
+    StartCoroutine(LoadScene());
+}
+
+float LoadingBarScript::BarFill(float progress) {
+    return std::clamp(progress * 3.0f, 0.0f, 1.0f);
+}
 
 Routine LoadingBarScript::LoadScene() {
     // The screen is drawn once before the load begins.
@@ -34,3 +42,5 @@ BB_REGISTER(LoadingBarScript, "LoadingBarScript") {
     type.Field("loadingbar", &LoadingBarScript::loadingbar);
     type.Op("LoadButton", &LoadingBarScript::LoadButton);
 }
+
+}  // namespace brumbolt

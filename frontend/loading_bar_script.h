@@ -8,9 +8,11 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
+namespace brumbolt {
+
 class LoadingBarScript : public bb::Behaviour {
-public:
-    bb::Ref<bb::Text> m_Text;      // the caption; the load leaves it alone
+  public:
+    bb::Ref<bb::Text> m_Text;       // the caption; the load leaves it alone
     bb::Ref<bb::Image> loadingbar;  // filled to the share loaded
 
     void Start() override;
@@ -22,7 +24,9 @@ public:
     // The load under way, for whoever watches the screen (tests); null before it starts.
     const std::shared_ptr<bb::AsyncOperation>& load() const { return async_; }
 
-private:
+  private:
     bb::Routine LoadScene();
     std::shared_ptr<bb::AsyncOperation> async_;
 };
+
+}  // namespace brumbolt

@@ -7,11 +7,14 @@
 #include "frontend/frontend_test_support.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 namespace {
 
 TEST(LoadingBar, RunsThreeTimesAheadOfTheLoad) {
-    const std::pair<float, float> cases[] = {{0, 0}, {0.1f, 0.3f}, {0.2f, 0.6f}, {1.0f / 3, 1}, {0.5f, 1}, {0.9f, 1}, {1, 1}};
-    for (auto [progress, fill] : cases) EXPECT_FLOAT_EQ(LoadingBarScript::BarFill(progress), fill) << progress;
+    const std::pair<float, float> cases[] = {{0, 0},    {0.1f, 0.3f}, {0.2f, 0.6f}, {1.0f / 3, 1},
+                                             {0.5f, 1}, {0.9f, 1},    {1, 1}};
+    for (auto [progress, fill] : cases)
+        EXPECT_FLOAT_EQ(LoadingBarScript::BarFill(progress), fill) << progress;
 }
 
 // The game's own "Loading" takes the player into the level scene, the bar following the load

@@ -8,6 +8,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 // A level may have left the game paused; the popup's one-second close counts on running time.
 void menu::Start() {
     Time::timeScale = 1;
@@ -19,16 +21,22 @@ void menu::play() {
     SceneManager::LoadScene("levelselecion");
 }
 
-void menu::rateus() { StorePage::Open(); }
+void menu::rateus() {
+    StorePage::Open();
+}
 
 void menu::exit() {
     AdService::Instance().ShowInterstitial(0);
     exitpopup->SetActive(true);
 }
 
-void menu::exityes() { Application::Quit(); }
+void menu::exityes() {
+    Application::Quit();
+}
 
-void menu::exitno() { StartCoroutine(closeexit()); }
+void menu::exitno() {
+    StartCoroutine(closeexit());
+}
 
 Routine menu::closeexit() {
     co_await Wait(1);
@@ -43,3 +51,5 @@ BB_REGISTER(menu, "menu") {
     type.Op("exityes", &menu::exityes);
     type.Op("exitno", &menu::exitno);
 }
+
+}  // namespace brumbolt

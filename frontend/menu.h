@@ -2,8 +2,10 @@
 // The main menu: play, rate, and leaving the game through a confirmation popup.
 #include "platform/core/engine.h"
 
+namespace brumbolt {
+
 class menu : public bb::Behaviour {
-public:
+  public:
     bb::Ref<bb::GameObject> exitpopup;  // inactive in the scene
 
     void Start() override;
@@ -13,6 +15,8 @@ public:
     void exityes();
     void exitno();
 
-private:
+  private:
     bb::Routine closeexit();
 };
+
+}  // namespace brumbolt

@@ -8,6 +8,7 @@
 #include "platform/packages/store_page.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 namespace {
 
 void ExpectRequests(const std::vector<AdRequest>& expected) {
@@ -17,7 +18,7 @@ void ExpectRequests(const std::vector<AdRequest>& expected) {
 }
 
 class MainMenu : public FrontDoorTest {
-protected:
+  protected:
     MainMenu() { Open("Menu"); }
     bool PopupUp() { return Obj("MenuCanvas/ExitPopup").activeSelf(); }
     void No() { Click("MenuCanvas/ExitPopup/Panel/No"); }
@@ -43,7 +44,8 @@ TEST_F(MainMenu, RateOpensTheStorePage) {
     Click("MenuCanvas/Rate");
     ASSERT_EQ(Application::openedURLs().size(), 1u);
     EXPECT_EQ(Application::openedURLs()[0], StorePage::Address());
-    EXPECT_EQ(Application::openedURLs()[0], "https://play.google.com/store/apps/details?id=com.Tovrinsk.brumbolt");
+    EXPECT_EQ(Application::openedURLs()[0],
+              "https://play.google.com/store/apps/details?id=com.Tovrinsk.brumbolt");
 }
 
 TEST_F(MainMenu, ExitAsksWithAnInterstitialAndThePopup) {

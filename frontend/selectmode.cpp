@@ -7,7 +7,11 @@
 
 using namespace bb;
 
-void selectmode::Start() { speed = PlayerPrefs::GetInt("clowns"); }
+namespace brumbolt {
+
+void selectmode::Start() {
+    speed = PlayerPrefs::GetInt("clowns");
+}
 
 void selectmode::easy() {
     Debug::Log("clicked");
@@ -34,3 +38,5 @@ BB_REGISTER(selectmode, "selectmode") {
     type.Op("medium", &selectmode::medium);
     type.Op("difficult", &selectmode::difficult);
 }
+
+}  // namespace brumbolt

@@ -3,8 +3,10 @@
 // screen, which plays the level stored under "key".
 #include "platform/core/engine.h"
 
+namespace brumbolt {
+
 class selectmode : public bb::Behaviour {
-public:
+  public:
     int speed = 0;  // mirrors "clowns": 2 easy, 3 medium, 4 difficult
 
     void Start() override;
@@ -12,3 +14,5 @@ public:
     void medium();
     void difficult();
 };
+
+}  // namespace brumbolt

@@ -4,6 +4,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 Ref<AudioManager> AudioManager::instance;
 
 void AudioManager::Start() {
@@ -27,3 +29,5 @@ BB_REGISTER(AudioManager, "AudioManager") {
     type.Field("correct", &AudioManager::correct);
     type.Field("wrong", &AudioManager::wrong);
 }
+
+}  // namespace brumbolt

@@ -4,6 +4,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 
+namespace brumbolt {
+
 class AudioManager : public bb::Behaviour {
   public:
     static bb::Ref<AudioManager> instance;
@@ -23,3 +25,5 @@ class AudioManager : public bb::Behaviour {
 
     void Start() override;
 };
+
+}  // namespace brumbolt

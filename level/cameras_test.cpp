@@ -9,26 +9,32 @@
 #include "tests/testkit.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 namespace {
 
 std::string Vec(const Vector3& v) {
-    return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
+    return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) +
+           "]";
 }
 
 // A camera at `from` with its first child at `child` (local), a target at `target`.
-std::string CutsceneScene(const std::string& type, const Vector3& from, const Vector3& target, float speed,
-                          float stop, const std::string& extra = "") {
+std::string CutsceneScene(const std::string& type, const Vector3& from, const Vector3& target,
+                          float speed, float stop, const std::string& extra = "") {
     return R"({ "scene": "Cut", "objects": [
-      { "id": "target", "name": "Target", "transform": { "position": )" + Vec(target) + R"( } },
-      { "name": "Cam", "transform": { "position": )" + Vec(from) + R"( },
-        "components": [ { "type": "LevelStartCutscene", "fields": { "cutSceneType": ")" + type + R"(",
-          "Target": { "ref": "target", "component": "Transform" }, "Speed": )" + std::to_string(speed) +
-           R"(, "StopDistance": )" + std::to_string(stop) + R"( } } )" + extra + R"( ],
+      { "id": "target", "name": "Target", "transform": { "position": )" +
+           Vec(target) + R"( } },
+      { "name": "Cam", "transform": { "position": )" +
+           Vec(from) + R"( },
+        "components": [ { "type": "LevelStartCutscene", "fields": { "cutSceneType": ")" +
+           type + R"(",
+          "Target": { "ref": "target", "component": "Transform" }, "Speed": )" +
+           std::to_string(speed) + R"(, "StopDistance": )" + std::to_string(stop) + R"( } } )" +
+           extra + R"( ],
         "children": [ { "name": "Behind", "transform": { "position": [0, 0, -2] } } ] } ] })";
 }
 
 class Cutscene : public EngineTest {
-protected:
+  protected:
     Transform& Cam() { return Obj("Cam").transform(); }
 };
 
@@ -52,7 +58,8 @@ TEST_F(Cutscene, LerpForwardClosesAFixedShareOfTheGapEachFrame) {
         Frames(c.frames);
         EXPECT_NEAR(Cam().position().z, c.expectedZ, 1e-3f * std::max(1.0f, c.expectedZ));
         EXPECT_NEAR(Cam().position().x, 0, 1e-5);
-        EXPECT_TRUE(math::Approximately(Cam().eulerAngles(), {0, 0, 0})) << "only rotateAround turns it";
+        EXPECT_TRUE(math::Approximately(Cam().eulerAngles(), {0, 0, 0}))
+            << "only rotateAround turns it";
     }
 }
 
@@ -92,10 +99,12 @@ TEST_F(Cutscene, SlerpTurnsAlongTheGreatCircle) {
         Load(CutsceneScene("slerp", c.from, c.target, 6, 0));
         Frames(1);
         const Vector3 p = Cam().position();
-        const float angle = glm::degrees(std::acos(glm::dot(glm::normalize(p), glm::normalize(c.from))));
+        const float angle =
+            glm::degrees(std::acos(glm::dot(glm::normalize(p), glm::normalize(c.from))));
         EXPECT_NEAR(angle, c.angleDeg, 1e-2) << Vec(p);
         EXPECT_NEAR(glm::length(p), c.length, 1e-3) << Vec(p);
-        EXPECT_NEAR(glm::dot(glm::cross(c.from, c.target), p), 0, 1e-3) << "stays in the plane of the two";
+        EXPECT_NEAR(glm::dot(glm::cross(c.from, c.target), p), 0, 1e-3)
+            << "stays in the plane of the two";
     }
     // Opposite arrows span no plane, yet the camera still turns rather than cutting through the
     // origin.
@@ -116,8 +125,10 @@ TEST_F(Cutscene, RotateAroundCirclesTheTarget) {
     for (const Case& c : cases) {
         Load(CutsceneScene("rotateAround", {13, 2, 0}, {3, 0, 0}, c.speed, 0));
         Frames(c.frames);
-        const Vector3 expected = Vector3{3, 2, 0} + math::AngleAxis(c.degrees, math::kUp) * Vector3{10, 0, 0};
-        EXPECT_TRUE(math::Approximately(Cam().position(), expected, 1e-3f)) << Vec(Cam().position());
+        const Vector3 expected =
+            Vector3{3, 2, 0} + math::AngleAxis(c.degrees, math::kUp) * Vector3{10, 0, 0};
+        EXPECT_TRUE(math::Approximately(Cam().position(), expected, 1e-3f))
+            << Vec(Cam().position());
         EXPECT_NEAR(Cam().eulerAngles().y, c.degrees, 1e-2);
     }
 }
@@ -142,7 +153,8 @@ TEST_F(Cutscene, StillKindsAndMissingPiecesLeaveTheCameraWhereItIs) {
 }
 
 TEST_F(Cutscene, AnimatedSwitchesOnTheFlightAtStart) {
-    const std::string animator = R"(, { "type": "Animator", "enabled": false, "fields": { "controller": {
+    const std::string animator =
+        R"(, { "type": "Animator", "enabled": false, "fields": { "controller": {
         "layers": [ { "name": "Base Layer", "states": [ { "name": "Fly", "length": 3 } ] } ] } } })";
     Load(CutsceneScene("Animated", {0, 0, 0}, {0, 0, 10}, 1, 0, animator));
     EXPECT_FALSE(Get<Animator>("Cam").enabled());
@@ -154,7 +166,8 @@ TEST_F(Cutscene, AnimatedSwitchesOnTheFlightAtStart) {
 }
 
 TEST_F(Cutscene, UsePlayerTargetFollowsTheMonsterWhenThereIsOne) {
-    const std::string player = R"({ "name": "Monster", "tag": "Player", "transform": { "position": [0, 0, -100] } },)";
+    const std::string player =
+        R"({ "name": "Monster", "tag": "Player", "transform": { "position": [0, 0, -100] } },)";
     for (bool withPlayer : {true, false}) {
         std::string scene = CutsceneScene("lerpFwd", {0, 0, 0}, {0, 0, 100}, 6, 0);
         scene.replace(scene.find("\"cutSceneType\""), 0, "\"UsePlayerTarget\": true, ");
@@ -166,7 +179,7 @@ TEST_F(Cutscene, UsePlayerTargetFollowsTheMonsterWhenThereIsOne) {
 }
 
 class SuccessCamera : public EngineTest {
-protected:
+  protected:
     void Build(float rotateSpeed) {
         Load(R"({ "scene": "Win", "objects": [
           { "id": "target", "name": "Monster", "transform": { "position": [2, 0, 0] } },
@@ -194,7 +207,7 @@ TEST_F(SuccessCamera, TurnsPerFrameScaledByTheTimeScale) {
         float degrees;
     };
     const Case cases[] = {
-        {1.0 / 60, 1, 10, 30}, {1.0 / 30, 1, 10, 30}, {1.0 / 120, 1, 10, 30},
+        {1.0 / 60, 1, 10, 30},   {1.0 / 30, 1, 10, 30}, {1.0 / 120, 1, 10, 30},
         {1.0 / 60, 0.5, 10, 15}, {1.0 / 60, 0, 10, 0},
     };
     for (const Case& c : cases) {
@@ -208,7 +221,8 @@ TEST_F(SuccessCamera, TurnsPerFrameScaledByTheTimeScale) {
         EXPECT_NEAR(Turned() - before, c.degrees, 1e-3);
         Transform& cam = Obj("Cam").transform();
         EXPECT_NEAR(glm::distance(cam.position(), Vector3{2, 3, 0}), 8, 1e-4);
-        EXPECT_TRUE(math::Approximately(cam.forward(), glm::normalize(Vector3{2, 3, 0} - cam.position()), 1e-4f))
+        EXPECT_TRUE(math::Approximately(cam.forward(),
+                                        glm::normalize(Vector3{2, 3, 0} - cam.position()), 1e-4f))
             << "looks at the target plus the offset";
     }
 }

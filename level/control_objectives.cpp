@@ -5,6 +5,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 void ControlObjectives::Start() {
     // The items copy their background from the image beside the template's label when the list
     // opens, so the picture goes there first. A template without that image still opens.
@@ -30,3 +32,5 @@ BB_REGISTER(ControlObjectives, "ControlObjectives") {
     type.Field("optionSprites", &ControlObjectives::optionSprites);
     type.Op("closeObjectivePopUp", &ControlObjectives::closeObjectivePopUp);
 }
+
+}  // namespace brumbolt

@@ -8,6 +8,8 @@
 #include "platform/core/engine.h"
 #include "platform/ui/dropdown.h"
 
+namespace brumbolt {
+
 class ControlObjectives : public bb::Behaviour {
   public:
     bb::Ref<bb::Dropdown> ObjectiveList;
@@ -20,3 +22,5 @@ class ControlObjectives : public bb::Behaviour {
     void Start() override;
     void Update() override;
 };
+
+}  // namespace brumbolt

@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 namespace {
 
 using ControlObjectivesTest = LevelTest;
@@ -22,7 +23,8 @@ TEST_F(ControlObjectivesTest, KeepsTheListOpenWithThePanelsPicture) {
     Frames(1);
     Dropdown& list = *hud().ObjectiveList;
     ASSERT_TRUE(list.isExpanded());
-    EXPECT_EQ(Get<Image>("HUD/ObjectiveList/Template/Item/Item Background").sprite.path, "sprites/button.png");
+    EXPECT_EQ(Get<Image>("HUD/ObjectiveList/Template/Item/Item Background").sprite.path,
+              "sprites/button.png");
     ASSERT_TRUE(list.listObject());
     EXPECT_EQ(list.listObject()->transform().GetChild(0).GetComponent<Image>()->sprite.path,
               "sprites/button.png");

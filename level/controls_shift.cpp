@@ -2,6 +2,8 @@
 
 #include "platform/core/registry.h"
 
+namespace brumbolt {
+
 void ControlsShift::ShowButton() {
     SitIn->gameObject().SetActive(true);
 }
@@ -17,3 +19,5 @@ BB_REGISTER(ControlsShift, "ControlsShift") {
     type.Op("ShowButton", &ControlsShift::ShowButton);
     type.Op("HideButton", &ControlsShift::HideButton);
 }
+
+}  // namespace brumbolt

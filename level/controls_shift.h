@@ -4,6 +4,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 
+namespace brumbolt {
+
 class ControlsShift : public bb::Behaviour {
   public:
     bb::Ref<bb::Button> SitIn;
@@ -13,3 +15,5 @@ class ControlsShift : public bb::Behaviour {
     void ShowButton();
     void HideButton();
 };
+
+}  // namespace brumbolt

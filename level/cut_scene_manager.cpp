@@ -2,4 +2,8 @@
 
 #include "platform/core/registry.h"
 
+namespace brumbolt {
+
 BB_REGISTER(CutSceneManager, "CutSceneManager") {}
+
+}  // namespace brumbolt

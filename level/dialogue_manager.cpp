@@ -2,4 +2,8 @@
 
 #include "platform/core/registry.h"
 
+namespace brumbolt {
+
 BB_REGISTER(DialogueManager, "DialogueManager") {}
+
+}  // namespace brumbolt

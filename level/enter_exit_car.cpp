@@ -15,6 +15,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 namespace {
 Ref<HUD_PopupManager> HudOf(const Ref<GameManager>& gm) {
     if (!gm) return {};
@@ -66,7 +68,9 @@ Routine EnterExitCar::HideDashboard() {
     if (dashboard) dashboard->SetActive(false);
 }
 
-float EnterExitCar::Speed() const { return carController ? carController->speed() : 0.0f; }
+float EnterExitCar::Speed() const {
+    return carController ? carController->speed() : 0.0f;
+}
 
 void EnterExitCar::Update() {
     const float speed = Speed();
@@ -110,13 +114,16 @@ void EnterExitCar::PointMinimapAt(const Ref<GameObject>& cameraRig, bool atCamer
     if (!nav) return;
     auto cam = cameraRig->GetComponentInChildren<Camera>(true);
     nav->playerCamera = cam;
-    if (atCamera) nav->playerTransform = cam ? Ref<Transform>(&cam->transform()) : Ref<Transform>{};
-    else nav->playerTransform = &cameraRig->transform();
+    if (atCamera)
+        nav->playerTransform = cam ? Ref<Transform>(&cam->transform()) : Ref<Transform>{};
+    else
+        nav->playerTransform = &cameraRig->transform();
 }
 
 void EnterExitCar::GetIn() {
     isPlayerIn = true;
-    Ref<VehicleCamera> chase = carCamera ? carCamera->GetComponent<VehicleCamera>() : Ref<VehicleCamera>{};
+    Ref<VehicleCamera> chase =
+        carCamera ? carCamera->GetComponent<VehicleCamera>() : Ref<VehicleCamera>{};
     if (chase) chase->SetPlayerVehicle(&gameObject());
     if (carCamera) carCamera->SetActive(true);
     LevelManager::instance->SetPlayerState(PlayerState::onRide);
@@ -141,7 +148,8 @@ void EnterExitCar::GetIn() {
     LevelManager::instance->TaskCompleted(sitInObjectiveName);
     if (dashboard) {
         dashboard->SetActive(true);
-        if (auto dash = dashboard->GetComponent<VehicleDashboard>()) dash->AttachVehicle(carController.get());
+        if (auto dash = dashboard->GetComponent<VehicleDashboard>())
+            dash->AttachVehicle(carController.get());
     }
     if (carController && !carController->engineRunning) gameObject().SendMessage("StartEngine");
     Cursor::SetLockState(CursorLockMode::None);
@@ -204,3 +212,5 @@ BB_REGISTER(EnterExitCar, "EnterExitCar") {
     type.Op("GetOutofCar", &EnterExitCar::GetOutofCar);
     type.Op("GetOut", &EnterExitCar::GetOut);
 }
+
+}  // namespace brumbolt

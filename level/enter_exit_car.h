@@ -11,6 +11,8 @@
 #include "platform/packages/vehicle_settings.h"
 #include "platform/ui/button.h"
 
+namespace brumbolt {
+
 class GameManager;
 
 class EnterExitCar : public bb::Behaviour {
@@ -48,3 +50,5 @@ class EnterExitCar : public bb::Behaviour {
     bb::Routine HoldGetIn();
     bb::Routine HideDashboard();
 };
+
+}  // namespace brumbolt

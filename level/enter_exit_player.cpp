@@ -1,11 +1,10 @@
 #include "level/enter_exit_player.h"
 
-#include "platform/core/gui.h"
-
 #include "level/enter_exit_car.h"
 #include "level/game_manager.h"
 #include "level/hud_popup_manager.h"
 #include "platform/core/application.h"
+#include "platform/core/gui.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
@@ -15,6 +14,8 @@
 #include "platform/packages/vehicle_controller.h"
 
 using namespace bb;
+
+namespace brumbolt {
 
 BB_ENUM(PlayerType, "PlayerType", {{"FPS", 0}, {"TPS", 1}});
 
@@ -30,7 +31,9 @@ bool Within(const GameObject* g, const GameObject* root) {
 }
 }  // namespace
 
-void EnterExitPlayer::Awake() { SettingsInstance = &VehicleSettings::Instance(); }
+void EnterExitPlayer::Awake() {
+    SettingsInstance = &VehicleSettings::Instance();
+}
 
 void EnterExitPlayer::OnEnable() {
     if (TPSCamera) TPSCamera->SetActive(true);
@@ -47,8 +50,10 @@ void EnterExitPlayer::Start() {
     if (!rootOfPlayer) rootOfPlayer = &transform().root().gameObject();
     if (auto chase = FindInScene<VehicleCamera>()) chase->gameObject().SetActive(false);
     if (auto hud = HudOf(gameManager)) SitInCar = hud->SitInCar;
-    if (SitInCar) SitInCar->onClick.AddListener([this] { Sitin(); }, this);
-    else Debug::Log("no button");
+    if (SitInCar)
+        SitInCar->onClick.AddListener([this] { Sitin(); }, this);
+    else
+        Debug::Log("no button");
 }
 
 void EnterExitPlayer::SendAct(GameObject* car) {
@@ -129,3 +134,5 @@ BB_REGISTER(EnterExitPlayer, "EnterExitPlayer") {
     type.Op("startSitIn", &EnterExitPlayer::startSitIn);
     type.Op("Sitin", &EnterExitPlayer::Sitin);
 }
+
+}  // namespace brumbolt

@@ -11,6 +11,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/ui_tree.h"
 
+namespace brumbolt {
+
 class GameManager;
 
 enum class PlayerType : int32_t { FPS = 0, TPS = 1 };
@@ -46,3 +48,5 @@ class EnterExitPlayer : public bb::Behaviour {
     void SendAct(bb::GameObject* car);
     bb::Routine SitInSequence(bb::Ref<bb::GameObject> car);
 };
+
+}  // namespace brumbolt

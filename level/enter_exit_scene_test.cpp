@@ -7,11 +7,12 @@
 #include "level/level_test_fixture.h"
 #include "platform/packages/navigation_hud.h"
 #include "platform/packages/vehicle_controller.h"
-#include "platform/render/camera.h"
 #include "platform/packages/vehicle_settings.h"
+#include "platform/render/camera.h"
 #include "platform/ui/ui_tree.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 namespace {
 
 class EnterExitSceneTest : public LevelTest {

@@ -15,6 +15,7 @@
 #include "platform/physics/rigidbody.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 namespace {
 
 class EnterExitTest : public LevelTest {
@@ -39,9 +40,7 @@ class EnterExitTest : public LevelTest {
     }
     EnterExitCar& car() { return Get<EnterExitCar>("Vehicle"); }
     GameObject& monster() { return *LevelManager::instance->Player; }
-    bool Inside() {
-        return monster().parentObject() == &Obj("Vehicle") && !monster().activeSelf();
-    }
+    bool Inside() { return monster().parentObject() == &Obj("Vehicle") && !monster().activeSelf(); }
     // Stands the monster `gap` units behind the car's tail, facing it; the car is lifted to the
     // height the monster's look-ahead ray starts at.
     void FaceCar(float gap) {

@@ -4,8 +4,11 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 void EventCamera::Start() {
-    if (StartPoint) transform().SetPositionAndRotation(StartPoint->position(), StartPoint->rotation());
+    if (StartPoint)
+        transform().SetPositionAndRotation(StartPoint->position(), StartPoint->rotation());
 }
 
 // The turn is per frame, not per second, as the shot was tuned; the time scale still freezes it
@@ -22,3 +25,5 @@ BB_REGISTER(EventCamera, "EventCamera") {
     type.Field("Offset", &EventCamera::Offset);
     type.Field("RotateSpeed", &EventCamera::RotateSpeed);
 }
+
+}  // namespace brumbolt

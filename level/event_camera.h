@@ -3,8 +3,10 @@
 // at it until the scene is left.
 #include "platform/core/engine.h"
 
+namespace brumbolt {
+
 class EventCamera : public bb::Behaviour {
-public:
+  public:
     bb::Ref<bb::Transform> StartPoint;  // optional
     bb::Ref<bb::Transform> Target;
     bb::Vector3 Offset{0, 0, 0};
@@ -13,3 +15,5 @@ public:
     void Start() override;
     void Update() override;
 };
+
+}  // namespace brumbolt

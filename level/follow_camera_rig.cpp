@@ -6,6 +6,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 namespace {
 float HeadingOf(const Transform& t) {
     const Vector3 f = t.forward();
@@ -54,3 +56,5 @@ BB_REGISTER(FollowCameraRig, "FollowCameraRig") {
     type.Field("turnSharpness", &FollowCameraRig::turnSharpness);
     type.State("yaw", &FollowCameraRig::yaw);
 }
+
+}  // namespace brumbolt

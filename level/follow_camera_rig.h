@@ -4,6 +4,8 @@
 // so a sudden turn does not jerk the view; while the game is paused it stands still.
 #include "platform/core/engine.h"
 
+namespace brumbolt {
+
 class FollowCameraRig : public bb::Behaviour {
   public:
     bb::Ref<bb::Transform> target;
@@ -21,3 +23,5 @@ class FollowCameraRig : public bb::Behaviour {
     void Start() override;
     void LateUpdate() override;
 };
+
+}  // namespace brumbolt

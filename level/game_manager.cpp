@@ -12,6 +12,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 Ref<GameManager> GameManager::Instance;
 
 void GameManager::Start() {
@@ -219,3 +221,5 @@ BB_REGISTER(GameManager, "GameManager") {
     type.Op("OnRateUsLater", &GameManager::OnRateUsLater);
     type.Op("onHideObjective", &GameManager::onHideObjective);
 }
+
+}  // namespace brumbolt

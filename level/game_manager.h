@@ -9,6 +9,8 @@
 #include "platform/core/engine.h"
 #include "platform/packages/ad_service.h"
 
+namespace brumbolt {
+
 class HUD_PopupManager;
 class AudioManager;
 class LevelManager;
@@ -16,7 +18,7 @@ class LevelManager;
 class GameManager : public bb::Behaviour {
   public:
     bb::Ref<HUD_PopupManager> hudPopupManager;
-    bb::Ref<::AudioManager> AudioManager;
+    bb::Ref<brumbolt::AudioManager> AudioManager;
     bb::Ref<LevelManager> levelManager;  // written by the level manager when the scene starts
     static bb::Ref<GameManager> Instance;
     bb::Ref<bb::GameObject> star1;
@@ -55,3 +57,5 @@ class GameManager : public bb::Behaviour {
 
     std::vector<bb::AdService::HandlerId> skipHandlers_;
 };
+
+}  // namespace brumbolt

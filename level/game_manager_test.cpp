@@ -12,6 +12,7 @@
 #include "platform/packages/store_page.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 namespace {
 
 using ::testing::ElementsAre;

@@ -9,6 +9,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 Ref<HUD_PopupManager> HUD_PopupManager::Instance;
 
 namespace {
@@ -132,3 +134,5 @@ BB_REGISTER(HUD_PopupManager, "HUD_PopupManager") {
     type.Op("onhideControl", &HUD_PopupManager::onhideControl);
     type.Op("onshowcontrol", &HUD_PopupManager::onshowcontrol);
 }
+
+}  // namespace brumbolt

@@ -15,6 +15,8 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/text.h"
 
+namespace brumbolt {
+
 class AudioManager;
 
 class HUD_PopupManager : public bb::Behaviour {
@@ -59,3 +61,5 @@ class HUD_PopupManager : public bb::Behaviour {
 
     void Start() override;
 };
+
+}  // namespace brumbolt

@@ -10,6 +10,7 @@
 #include "platform/ui/rect_transform.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 namespace {
 
 using ::testing::ElementsAre;

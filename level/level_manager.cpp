@@ -19,6 +19,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 Ref<LevelManager> LevelManager::instance;
 Ref<LevelManager> LevelManager::Instance;
 
@@ -313,3 +315,5 @@ BB_REGISTER(LevelManager, "LevelManager") {
     type.Op("EndCutscene", &LevelManager::EndCutscene);
     type.Op("ResumeCheckPoint", &LevelManager::ResumeCheckPoint);
 }
+
+}  // namespace brumbolt

@@ -12,6 +12,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
 
+namespace brumbolt {
+
 class GameManager;
 class ObjectiveManager;
 class HUD_PopupManager;
@@ -34,7 +36,7 @@ class LevelManager : public bb::Behaviour {
     bb::Ref<HUD_PopupManager> hudPopupManager;
     bb::Ref<CutSceneManager> cutsceneManager;
     bb::Ref<DialogueManager> dialogueManager;
-    bb::Ref<::AudioManager> AudioManager;
+    bb::Ref<brumbolt::AudioManager> AudioManager;
     bb::Ref<bb::GameObject> Player;  // the monster, tagged "Player"
     bb::Ref<bb::GameObject> Playervehicle;
     PlayerState PlayerStartState = PlayerState::onFoot;
@@ -95,3 +97,5 @@ class LevelManager : public bb::Behaviour {
 
     bb::Event::ListenerId skipListener_ = 0;
 };
+
+}  // namespace brumbolt

@@ -11,6 +11,7 @@
 #include "platform/render/camera.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 namespace {
 
 using ::testing::ElementsAre;

@@ -7,11 +7,12 @@
 #include <cmath>
 
 #include "level/follow_camera_rig.h"
-#include "level/third_person_controller.h"
 #include "level/level_test_fixture.h"
+#include "level/third_person_controller.h"
 #include "platform/core/input.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 namespace {
 
 Vector3 Flat(Vector3 v) {

@@ -8,6 +8,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 Vector3 LevelStartCutscene::Slerp(const Vector3& a, const Vector3& b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     const float la = glm::length(a), lb = glm::length(b);
@@ -29,7 +31,8 @@ Vector3 LevelStartCutscene::Slerp(const Vector3& a, const Vector3& b, float t) {
 
 void LevelStartCutscene::Start() {
     if (UsePlayerTarget)
-        if (auto player = GameObject::FindWithTag("Player")) Target = Ref<Transform>(&player->transform());
+        if (auto player = GameObject::FindWithTag("Player"))
+            Target = Ref<Transform>(&player->transform());
     if (cutSceneType == CutSceneType::Animated)
         if (auto flight = GetComponent<Animator>()) flight->SetEnabled(true);
 }
@@ -56,7 +59,8 @@ void LevelStartCutscene::Update() {
             break;
         case CutSceneType::rotateAround:
             if (!Target) return;
-            self.RotateAround(Target->position(), math::kUp, Speed * 10.0f * static_cast<float>(Time::deltaTime));
+            self.RotateAround(Target->position(), math::kUp,
+                              Speed * 10.0f * static_cast<float>(Time::deltaTime));
             break;
         case CutSceneType::none:
         case CutSceneType::Animated:
@@ -65,7 +69,12 @@ void LevelStartCutscene::Update() {
 }
 
 BB_ENUM(CutSceneType, "CutSceneType",
-        {{"none", 0}, {"lerpFwd", 1}, {"lerpBwd", 2}, {"slerp", 3}, {"rotateAround", 4}, {"Animated", 5}});
+        {{"none", 0},
+         {"lerpFwd", 1},
+         {"lerpBwd", 2},
+         {"slerp", 3},
+         {"rotateAround", 4},
+         {"Animated", 5}});
 
 BB_REGISTER(LevelStartCutscene, "LevelStartCutscene") {
     type.Field("cutSceneType", &LevelStartCutscene::cutSceneType);
@@ -77,3 +86,5 @@ BB_REGISTER(LevelStartCutscene, "LevelStartCutscene") {
     type.Field("IsSkipAble", &LevelStartCutscene::IsSkipAble);
     type.Field("offset", &LevelStartCutscene::offset);
 }
+
+}  // namespace brumbolt

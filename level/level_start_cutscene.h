@@ -4,10 +4,19 @@
 // or leaves the flight to an authored animation.
 #include "platform/core/engine.h"
 
-enum class CutSceneType { none = 0, lerpFwd = 1, lerpBwd = 2, slerp = 3, rotateAround = 4, Animated = 5 };
+namespace brumbolt {
+
+enum class CutSceneType {
+    none = 0,
+    lerpFwd = 1,
+    lerpBwd = 2,
+    slerp = 3,
+    rotateAround = 4,
+    Animated = 5
+};
 
 class LevelStartCutscene : public bb::Behaviour {
-public:
+  public:
     CutSceneType cutSceneType = CutSceneType::none;
     bb::Ref<bb::Transform> Target;
     float Speed = 1;
@@ -24,3 +33,5 @@ public:
     // the length changes linearly. t is clamped to 0..1.
     static bb::Vector3 Slerp(const bb::Vector3& a, const bb::Vector3& b, float t);
 };
+
+}  // namespace brumbolt

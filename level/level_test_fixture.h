@@ -30,6 +30,7 @@
 #include "tests/testkit.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 
 class LevelTest : public EngineTest {
   protected:

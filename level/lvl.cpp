@@ -6,6 +6,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 // Before any other component of the level starts, so they all see the chosen content.
 void lvl::Awake() {
     const int count = static_cast<int>(lvls.size());
@@ -25,3 +27,5 @@ BB_REGISTER(lvl, "lvl") {
     type.Field("UseMyKey", &lvl::UseMyKey);
     type.Field("key", &lvl::key);
 }
+
+}  // namespace brumbolt

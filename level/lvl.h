@@ -5,11 +5,15 @@
 
 #include "platform/core/engine.h"
 
+namespace brumbolt {
+
 class lvl : public bb::Behaviour {
-public:
+  public:
     std::vector<bb::Ref<bb::GameObject>> lvls;  // entry 0 is level 1
-    bool UseMyKey = false;  // try one level from the editor
+    bool UseMyKey = false;                      // try one level from the editor
     int key = 0;
 
     void Awake() override;
 };
+
+}  // namespace brumbolt

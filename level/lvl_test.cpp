@@ -2,7 +2,6 @@
 #include "level/lvl.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,10 +11,11 @@
 #include "tests/testkit.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 namespace {
 
 class LevelContent : public EngineTest {
-protected:
+  protected:
     LevelContent() {
         std::filesystem::remove_all(data);
         PlayerPrefs::Open(data.string());
@@ -27,14 +27,16 @@ protected:
     void Build(bool useMyKey, int key) {
         std::string groups, refs;
         for (int n = 1; n <= 4; ++n) {
-            groups += std::string(n > 1 ? "," : "") + R"({ "id": "g)" + std::to_string(n) + R"(", "name": "Group)" +
-                      std::to_string(n) + R"(", "active": false })";
+            groups += std::string(n > 1 ? "," : "") + R"({ "id": "g)" + std::to_string(n) +
+                      R"(", "name": "Group)" + std::to_string(n) + R"(", "active": false })";
             refs += std::string(n > 1 ? "," : "") + R"({ "ref": "g)" + std::to_string(n) + R"(" })";
         }
         Load(R"({ "scene": "1", "objects": [
-          { "name": "Levels", "components": [ { "type": "lvl", "fields": { "lvls": [)" + refs +
-             R"(], "UseMyKey": )" + (useMyKey ? "true" : "false") + R"(, "key": )" + std::to_string(key) + R"( } } ],
-            "children": [)" + groups + R"(] } ] })");
+          { "name": "Levels", "components": [ { "type": "lvl", "fields": { "lvls": [)" +
+             refs + R"(], "UseMyKey": )" + (useMyKey ? "true" : "false") + R"(, "key": )" +
+             std::to_string(key) + R"( } } ],
+            "children": [)" +
+             groups + R"(] } ] })");
     }
     std::vector<int> Active() {
         std::vector<int> out;
@@ -42,8 +44,8 @@ protected:
             if (Obj("Levels/Group" + std::to_string(n)).activeSelf()) out.push_back(n);
         return out;
     }
-    std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                 ("brumbolt-lvl-" + std::to_string(::getpid()));
+    std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("brumbolt-lvl-" + std::to_string(::getpid()));
 };
 
 TEST_F(LevelContent, SwitchesOnTheGroupOfTheChosenLevel) {
@@ -58,7 +60,7 @@ TEST_F(LevelContent, SwitchesOnTheGroupOfTheChosenLevel) {
         {3, false, 0, {3}, {"Group3"}},
         {1, false, 0, {1}, {"Group1"}},
         {4, false, 0, {4}, {"Group4"}},
-        {5, true, 1, {1}, {}},           // the editor's key wins, whatever is stored
+        {5, true, 1, {1}, {}},  // the editor's key wins, whatever is stored
         {std::nullopt, true, 2, {2}, {}},
         // Levels this scene does not hold leave the content hidden.
         {std::nullopt, false, 0, {}, {}},

@@ -5,6 +5,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 // Callers only count up from 0, but a negative index is treated as missing too rather than
 // read from outside the list.
 const Objectives* ObjectiveManager::At(int index) const {
@@ -57,3 +59,5 @@ BB_STRUCT(Objectives, "Objectives") {
 BB_REGISTER(ObjectiveManager, "ObjectiveManager") {
     type.Field("objectives", &ObjectiveManager::objectives);
 }
+
+}  // namespace brumbolt

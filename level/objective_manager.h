@@ -7,6 +7,8 @@
 
 #include "platform/core/engine.h"
 
+namespace brumbolt {
+
 struct Objectives {
     std::string ObjectiveName;         // what a task report must carry to complete it
     std::string ObjectiveDescription;  // the line in the HUD's objective list
@@ -28,3 +30,5 @@ class ObjectiveManager : public bb::Behaviour {
   private:
     const Objectives* At(int index) const;
 };
+
+}  // namespace brumbolt

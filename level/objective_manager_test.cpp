@@ -6,6 +6,7 @@
 #include "tests/testkit.h"
 
 namespace bb::test {
+using namespace ::brumbolt;
 namespace {
 
 class ObjectiveManagerTest : public EngineTest {

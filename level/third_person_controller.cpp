@@ -9,6 +9,8 @@
 
 using namespace bb;
 
+namespace brumbolt {
+
 namespace {
 Vector3 Flat(Vector3 v) {
     v.y = 0;
@@ -68,3 +70,5 @@ BB_REGISTER(ThirdPersonController, "ThirdPersonController") {
     type.Field("speedParameter", &ThirdPersonController::speedParameter);
     type.State("speed", &ThirdPersonController::speed);
 }
+
+}  // namespace brumbolt

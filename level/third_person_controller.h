@@ -9,6 +9,8 @@
 #include "platform/core/engine.h"
 #include "platform/packages/joystick.h"
 
+namespace brumbolt {
+
 class ThirdPersonController : public bb::Behaviour {
   public:
     bb::Ref<bb::Joystick> joystick;          // without one the keys drive it directly
@@ -26,3 +28,5 @@ class ThirdPersonController : public bb::Behaviour {
 
     void Update() override;
 };
+
+}  // namespace brumbolt

@@ -50,8 +50,8 @@ std::string EngineTest::LoadErrors(const std::string& json, const std::string& f
 void ExpectCleanFolder(const std::string& dir, const std::string& assetsDir, int files) {
     std::ostringstream out;
     EXPECT_EQ(ValidateScenes(dir, assetsDir, out), 0);
-    EXPECT_THAT(out.str(), ::testing::EndsWith(std::to_string(files) +
-                                               " scene files, 0 errors, 0 warnings\n"))
+    EXPECT_THAT(out.str(),
+                ::testing::EndsWith(std::to_string(files) + " scene files, 0 errors, 0 warnings\n"))
         << out.str();
 }
 
@@ -74,7 +74,8 @@ void ExpectEveryFieldShown(const std::string& file, std::initializer_list<const 
     for (const char* name : types)
         Registry::Find(name)->ForEachField([&](const TypeInfo&, const FieldInfo& f) {
             if (f.runtime) return;
-            EXPECT_TRUE(used[name].count(f.name)) << name << "." << f.name << " is not in the showcase";
+            EXPECT_TRUE(used[name].count(f.name))
+                << name << "." << f.name << " is not in the showcase";
         });
 }
 

@@ -14,7 +14,7 @@
 namespace bb::test {
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     EngineTest();
     ~EngineTest() override;
 

@@ -1,7 +1,6 @@
 #include "platform/anim/animator.h"
 
 #include <algorithm>
-
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -331,7 +330,8 @@ void Animator::ApplyPose(int li) {
     if (state.position)
         transform().SetLocalPosition(glm::mix(run.poseFromPosition, *state.position, f));
     if (state.rotation)
-        transform().SetLocalRotation(glm::slerp(run.poseFromRotation, math::Euler(*state.rotation), f));
+        transform().SetLocalRotation(
+            glm::slerp(run.poseFromRotation, math::Euler(*state.rotation), f));
 }
 
 BB_REGISTER(Animator, "Animator") {

@@ -163,7 +163,8 @@ class Reader {
 
     void State(Data::Layer& layer, const Json& s, const std::string& path) {
         if (!Object(s, path, {"name", "length", "loop", "speed", "position", "rotation"},
-                    "a state")) return;
+                    "a state"))
+            return;
         Data::State state;
         if (!Text(s, "name", path, state.name, true)) return;
         if (state.name == kAnyStateName) {

@@ -76,7 +76,8 @@ bool Texture::FromSurface(SDL_Surface* s) {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba->pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -139,9 +140,11 @@ bool QuadDrawer::Init(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(4 * sizeof(float)));
     white_ = WhiteTexture();
     return true;
 }
@@ -154,30 +157,42 @@ void QuadDrawer::Begin(int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     program_.Use();
-    glUniform2f(program_.Uniform("screen"), static_cast<float>(width_), static_cast<float>(height_));
+    glUniform2f(program_.Uniform("screen"), static_cast<float>(width_),
+                static_cast<float>(height_));
     glUniform1i(program_.Uniform("tex"), 0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glActiveTexture(GL_TEXTURE0);
 }
 
-void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, Fill fill, float amount,
-                      int origin) {
+void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, Fill fill,
+                      float amount, int origin) {
     if (color.a <= 0 || rect.z <= 0 || rect.w <= 0) return;
     amount = std::clamp(amount, 0.0f, 1.0f);
     float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.z, y1 = rect.y + rect.w;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (fill == Fill::Horizontal) {
-        if (origin == 0) { x1 = x0 + rect.z * amount; u1 = amount; }
-        else { x0 = x1 - rect.z * amount; u0 = 1 - amount; }
+        if (origin == 0) {
+            x1 = x0 + rect.z * amount;
+            u1 = amount;
+        } else {
+            x0 = x1 - rect.z * amount;
+            u0 = 1 - amount;
+        }
     } else if (fill == Fill::Vertical) {
         // Origin 0 fills from the bottom up, as a progress bar standing on its end.
-        if (origin == 0) { y0 = y1 - rect.w * amount; v0 = 1 - amount; }
-        else { y1 = y0 + rect.w * amount; v1 = amount; }
+        if (origin == 0) {
+            y0 = y1 - rect.w * amount;
+            v0 = 1 - amount;
+        } else {
+            y1 = y0 + rect.w * amount;
+            v1 = amount;
+        }
     }
     if (fill != Fill::Radial && (x1 <= x0 || y1 <= y0)) return;
-    const float verts[6][6] = {{x0, y0, u0, v0, 0, 1}, {x1, y0, u1, v0, 1, 1}, {x1, y1, u1, v1, 1, 0},
-                               {x0, y0, u0, v0, 0, 1}, {x1, y1, u1, v1, 1, 0}, {x0, y1, u0, v1, 0, 0}};
+    const float verts[6][6] = {{x0, y0, u0, v0, 0, 1}, {x1, y0, u1, v0, 1, 1},
+                               {x1, y1, u1, v1, 1, 0}, {x0, y0, u0, v0, 0, 1},
+                               {x1, y1, u1, v1, 1, 0}, {x0, y1, u0, v1, 0, 0}};
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof verts, verts);
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
     glUniform4f(program_.Uniform("color"), color.r, color.g, color.b, color.a);
@@ -187,6 +202,8 @@ void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, F
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
-void QuadDrawer::End() { glBindVertexArray(0); }
+void QuadDrawer::End() {
+    glBindVertexArray(0);
+}
 
 }  // namespace bb::gl

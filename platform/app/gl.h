@@ -15,7 +15,7 @@ struct SDL_Surface;
 namespace bb::gl {
 
 class Program {
-public:
+  public:
     Program() = default;
     ~Program();
     Program(const Program&) = delete;
@@ -25,7 +25,7 @@ public:
     void Use() const { glUseProgram(id_); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 
-private:
+  private:
     GLuint id_ = 0;
 };
 
@@ -46,7 +46,7 @@ struct Texture {
 // Quads in window pixels: solid, textured, tinted, clipped to a horizontal, vertical or radial
 // fill. One buffer, drawn as it goes: the UI has few elements.
 class QuadDrawer {
-public:
+  public:
     bool Init(std::string& error);
     void Begin(int width, int height);
     enum class Fill { None, Horizontal, Vertical, Radial };
@@ -56,7 +56,7 @@ public:
               float amount = 1, int origin = 0);
     void End();
 
-private:
+  private:
     Program program_;
     GLuint vao_ = 0, vbo_ = 0;
     GLuint white_ = 0;

@@ -8,8 +8,10 @@
 namespace bb {
 
 MixerAudio::MixerAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Debug::Log(std::string("No sound: ") + (Mix_GetError()[0] ? Mix_GetError() : SDL_GetError()) +
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Debug::Log(std::string("No sound: ") +
+                   (Mix_GetError()[0] ? Mix_GetError() : SDL_GetError()) +
                    "; the game plays on silently");
         return;
     }
@@ -29,8 +31,10 @@ MixerAudio::~MixerAudio() {
 
 void MixerAudio::Suspend(bool suspended) {
     if (!open_) return;
-    if (suspended) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (suspended)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 Mix_Chunk* MixerAudio::Chunk(const AudioClip& clip) {

@@ -11,7 +11,7 @@ struct Mix_Chunk;
 namespace bb {
 
 class MixerAudio : public AudioBackend {
-public:
+  public:
     MixerAudio();
     ~MixerAudio() override;
     bool open() const { return open_; }
@@ -23,7 +23,7 @@ public:
     void Resume(Voice v) override;
     void SetVolume(Voice v, float volume) override;
 
-private:
+  private:
     Mix_Chunk* Chunk(const AudioClip& clip);
     int ChannelOf(Voice v);
     bool open_ = false;

@@ -89,9 +89,10 @@ const SceneDrawer::MeshBuffers& SceneDrawer::Mesh(int primitive) {
     std::vector<float> interleaved;
     interleaved.reserve(d.vertexCount() * 8);
     for (size_t i = 0; i < d.vertexCount(); ++i) {
-        interleaved.insert(interleaved.end(), {d.positions[i * 3], d.positions[i * 3 + 1], d.positions[i * 3 + 2],
-                                               d.normals[i * 3], d.normals[i * 3 + 1], d.normals[i * 3 + 2],
-                                               d.uvs[i * 2], d.uvs[i * 2 + 1]});
+        interleaved.insert(
+            interleaved.end(),
+            {d.positions[i * 3], d.positions[i * 3 + 1], d.positions[i * 3 + 2], d.normals[i * 3],
+             d.normals[i * 3 + 1], d.normals[i * 3 + 2], d.uvs[i * 2], d.uvs[i * 2 + 1]});
     }
     MeshBuffers m;
     glGenVertexArrays(1, &m.vao);
@@ -99,16 +100,21 @@ const SceneDrawer::MeshBuffers& SceneDrawer::Mesh(int primitive) {
     glGenBuffers(1, &m.ebo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(),
+                 GL_STATIC_DRAW);
     const GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(d.indices.size());
     return meshes_[primitive] = m;
@@ -141,7 +147,8 @@ void SceneDrawer::Draw(const Scene& scene, int width, int height) {
         glDisable(GL_DEPTH_TEST);
         sky_.Use();
         glUniform4f(sky_.Uniform("top"), top.r, top.g, top.b, 1);
-        glUniform4f(sky_.Uniform("horizon"), 0.6f + top.r * 0.4f, 0.6f + top.g * 0.4f, 0.6f + top.b * 0.4f, 1);
+        glUniform4f(sky_.Uniform("horizon"), 0.6f + top.r * 0.4f, 0.6f + top.g * 0.4f,
+                    0.6f + top.b * 0.4f, 1);
         glBindVertexArray(skyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
@@ -161,8 +168,9 @@ void SceneDrawer::Draw(const Scene& scene, int width, int height) {
     std::function<void(const GameObject&)> walk = [&](const GameObject& g) {
         if (!g.activeInHierarchy()) return;
         for (auto& c : g.components()) {
-            if (auto* l = dynamic_cast<Light*>(c.get());
-                l && l->enabled() && l->lightType == LightType::Directional && lightColor == Vector3(0.8f)) {
+            if (auto* l = dynamic_cast<Light*>(c.get()); l && l->enabled() &&
+                                                         l->lightType == LightType::Directional &&
+                                                         lightColor == Vector3(0.8f)) {
                 lightDir = glm::normalize(l->transform().forward());
                 lightColor = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
             }
@@ -199,7 +207,9 @@ void SceneDrawer::Draw(const Scene& scene, int width, int height) {
         const Color c = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
         glUniform4f(lit_.Uniform("color"), c.r, c.g, c.b, c.a);
         glUniform1i(lit_.Uniform("lighting"), s.lighting == Shader::Lighting::Unlit ? 1
-                                               : s.lighting == Shader::Lighting::SelfIlluminated ? 2 : 0);
+                                              : s.lighting == Shader::Lighting::SelfIlluminated
+                                                  ? 2
+                                                  : 0);
         const gl::Texture* tex = m && s.textured ? TextureFor(m->mainTexture.path) : nullptr;
         glBindTexture(GL_TEXTURE_2D, tex ? tex->id : white_);
         const MeshBuffers& mb = Mesh(static_cast<int>(r->mesh));
@@ -210,7 +220,8 @@ void SceneDrawer::Draw(const Scene& scene, int width, int height) {
     for (auto* r : opaque) drawOne(r);
     // Transparent objects last, farthest first, without writing depth.
     std::sort(transparent.begin(), transparent.end(), [&](MeshRenderer* a, MeshRenderer* b) {
-        return glm::length(a->transform().position() - eye) > glm::length(b->transform().position() - eye);
+        return glm::length(a->transform().position() - eye) >
+               glm::length(b->transform().position() - eye);
     });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

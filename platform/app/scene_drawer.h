@@ -12,13 +12,13 @@
 namespace bb {
 
 class SceneDrawer {
-public:
+  public:
     bool Init(const std::string& assetsDir, std::string& error);
     ~SceneDrawer();
     void Draw(const Scene& scene, int width, int height);
     const gl::Texture* TextureFor(const std::string& asset);  // shared with the UI drawer
 
-private:
+  private:
     struct MeshBuffers {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;

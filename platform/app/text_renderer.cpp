@@ -12,13 +12,15 @@ bool TextRenderer::Init(const std::string& assetsDir, std::string& error) {
         return false;
     }
     ttfStarted_ = true;
-    for (const std::string& f : {assetsDir + "/fonts/DejaVuSans.ttf", std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")})
+    for (const std::string& f : {assetsDir + "/fonts/DejaVuSans.ttf",
+                                 std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")})
         if (std::filesystem::exists(f)) {
             fontFile_ = f;
             break;
         }
     if (fontFile_.empty()) {
-        error = "no font: install fonts-dejavu-core or put DejaVuSans.ttf in " + assetsDir + "/fonts";
+        error =
+            "no font: install fonts-dejavu-core or put DejaVuSans.ttf in " + assetsDir + "/fonts";
         return false;
     }
     return true;
@@ -50,8 +52,8 @@ const gl::Texture* TextRenderer::Get(const std::string& text, int pixelSize, int
     TTF_Font* font = Font(pixelSize);
     if (!font) return nullptr;
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
-                                                    wrapWidth > 0 ? static_cast<Uint32>(wrapWidth) : 0);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
+        font, text.c_str(), white, wrapWidth > 0 ? static_cast<Uint32>(wrapWidth) : 0);
     if (!s) return nullptr;
     auto tex = std::make_unique<gl::Texture>();
     tex->FromSurface(s);
@@ -64,7 +66,8 @@ const gl::Texture* TextRenderer::Get(const std::string& text, int pixelSize, int
 
 void TextRenderer::EndFrame() {
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (!it->second.used) it = cache_.erase(it);
+        if (!it->second.used)
+            it = cache_.erase(it);
         else {
             it->second.used = false;
             ++it;

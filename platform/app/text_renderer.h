@@ -14,7 +14,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace bb {
 
 class TextRenderer {
-public:
+  public:
     // Opens the game's font (the assets folder's fonts/, then DejaVu Sans from the system).
     bool Init(const std::string& assetsDir, std::string& error);
     ~TextRenderer();
@@ -23,7 +23,7 @@ public:
     const gl::Texture* Get(const std::string& text, int pixelSize, int wrapWidth);
     void EndFrame();  // textures not used this frame go
 
-private:
+  private:
     TTF_Font* Font(int size);
     std::string fontFile_;
     std::map<int, TTF_Font*> fonts_;

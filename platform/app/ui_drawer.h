@@ -12,7 +12,7 @@ namespace bb {
 class SceneDrawer;
 
 class UiDrawer {
-public:
+  public:
     bool Init(const std::string& assetsDir, std::string& error);
     void Draw(SceneDrawer& textures, int width, int height);
     // Covers the whole screen (the screen fader, a placeholder advert).
@@ -20,7 +20,7 @@ public:
     gl::QuadDrawer& quads() { return quads_; }
     TextRenderer& text() { return text_; }
 
-private:
+  private:
     gl::QuadDrawer quads_;
     TextRenderer text_;
 };

@@ -37,9 +37,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 
     std::unique_ptr<Window> w(new Window());
     w->offscreen_ = offscreen;
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ = SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+        options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -52,7 +52,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     if (options.vsync && !offscreen) SDL_GL_SetSwapInterval(1);
     SDL_GL_GetDrawableSize(w->window_, &w->width_, &w->height_);
     Screen::SetSize(w->width_, w->height_);
-    if (IMG_Init(IMG_INIT_PNG) == 0) Debug::Log(std::string("SDL_image has no PNG support: ") + IMG_GetError());
+    if (IMG_Init(IMG_INIT_PNG) == 0)
+        Debug::Log(std::string("SDL_image has no PNG support: ") + IMG_GetError());
     return w;
 }
 
@@ -67,10 +68,13 @@ bool Window::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: closed_ = true; break;
+            case SDL_QUIT:
+                closed_ = true;
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (!e.key.repeat) Input::QueueKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                if (!e.key.repeat)
+                    Input::QueueKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                 // The phone's back key arrives as AC Back; the game knows it as Escape.
                 if (e.key.keysym.sym == SDLK_AC_BACK && !e.key.repeat)
                     Input::QueueKey("Escape", e.type == SDL_KEYDOWN);
@@ -84,14 +88,16 @@ bool Window::PumpEvents() {
                     SDL_GetWindowSize(window_, &ww, &wh);
                     sx /= std::max(1, ww);
                     sy /= std::max(1, wh);
-                    onPointer(mouseDown_ ? PointerPhase::Down : PointerPhase::Up, e.button.x * sx, e.button.y * sy);
+                    onPointer(mouseDown_ ? PointerPhase::Down : PointerPhase::Up, e.button.x * sx,
+                              e.button.y * sy);
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (mouseDown_ && onPointer) {
                     int ww, wh;
                     SDL_GetWindowSize(window_, &ww, &wh);
-                    onPointer(PointerPhase::Move, e.motion.x * static_cast<float>(width_) / std::max(1, ww),
+                    onPointer(PointerPhase::Move,
+                              e.motion.x * static_cast<float>(width_) / std::max(1, ww),
                               e.motion.y * static_cast<float>(height_) / std::max(1, wh));
                 }
                 break;
@@ -102,7 +108,8 @@ bool Window::PumpEvents() {
                     PointerPhase p = e.type == SDL_FINGERDOWN ? PointerPhase::Down
                                      : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                               : PointerPhase::Move;
-                    onPointer(p, e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_));
+                    onPointer(p, e.tfinger.x * static_cast<float>(width_),
+                              e.tfinger.y * static_cast<float>(height_));
                 }
                 break;
             case SDL_WINDOWEVENT:
@@ -135,7 +142,8 @@ bool Window::PumpEvents() {
                     if (onSuspend) onSuspend(false);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return !closed_;
@@ -148,7 +156,9 @@ void Window::WaitWhileSuspended() {
     }
 }
 
-void Window::Present() { SDL_GL_SwapWindow(window_); }
+void Window::Present() {
+    SDL_GL_SwapWindow(window_);
+}
 
 bool Window::SaveScreenshot(const std::string& file, std::string& error) const {
     std::vector<unsigned char> pixels(static_cast<size_t>(width_) * height_ * 4);
@@ -159,9 +169,10 @@ bool Window::SaveScreenshot(const std::string& file, std::string& error) const {
     std::vector<unsigned char> flipped(pixels.size());
     const size_t row = static_cast<size_t>(width_) * 4;
     for (int y = 0; y < height_; ++y)
-        std::copy_n(&pixels[static_cast<size_t>(height_ - 1 - y) * row], row, &flipped[static_cast<size_t>(y) * row]);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(flipped.data(), width_, height_, 32,
-                                                        static_cast<int>(row), SDL_PIXELFORMAT_ABGR8888);
+        std::copy_n(&pixels[static_cast<size_t>(height_ - 1 - y) * row], row,
+                    &flipped[static_cast<size_t>(y) * row]);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        flipped.data(), width_, height_, 32, static_cast<int>(row), SDL_PIXELFORMAT_ABGR8888);
     if (!s) {
         error = SDL_GetError();
         return false;
@@ -183,14 +194,16 @@ void Window::OpenURL(const std::string& url) {
 }
 
 void Window::SetOrientation(ScreenOrientation o) {
-    const char* hint = o == ScreenOrientation::Portrait || o == ScreenOrientation::PortraitUpsideDown
-                           ? "Portrait PortraitUpsideDown"
-                           : "LandscapeLeft LandscapeRight";
+    const char* hint =
+        o == ScreenOrientation::Portrait || o == ScreenOrientation::PortraitUpsideDown
+            ? "Portrait PortraitUpsideDown"
+            : "LandscapeLeft LandscapeRight";
     SDL_SetHint(SDL_HINT_ORIENTATIONS, hint);
 }
 
 void Window::SetClipboard(const std::string& text) {
-    if (SDL_SetClipboardText(text.c_str()) != 0) Debug::Log(std::string("Cannot use the clipboard: ") + SDL_GetError());
+    if (SDL_SetClipboardText(text.c_str()) != 0)
+        Debug::Log(std::string("Cannot use the clipboard: ") + SDL_GetError());
 }
 
 void Window::SetCursor(bool visible, CursorLockMode mode) {

@@ -26,7 +26,7 @@ struct WindowOptions {
 enum class PointerPhase { Down, Move, Up };
 
 class Window : public ApplicationBackend {
-public:
+  public:
     // Null with `error` set when no window or GL context can be had.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
     ~Window() override;
@@ -53,7 +53,7 @@ public:
     void SetCursor(bool visible, CursorLockMode mode) override;
     void SetClipboard(const std::string& text) override;
 
-private:
+  private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

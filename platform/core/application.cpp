@@ -26,24 +26,36 @@ void Application::Quit() {
     if (auto* e = Engine::Current()) e->quitRequested = true;
     if (S().backend) S().backend->Quit();
 }
-bool Application::quitRequested() { return S().quit; }
+bool Application::quitRequested() {
+    return S().quit;
+}
 
 void Application::OpenURL(const std::string& url) {
     S().urls.push_back(url);
     if (S().backend) S().backend->OpenURL(url);
 }
-const std::vector<std::string>& Application::openedURLs() { return S().urls; }
+const std::vector<std::string>& Application::openedURLs() {
+    return S().urls;
+}
 
 void Application::CopyToClipboard(const std::string& text) {
     S().clipboard = text;
     if (S().backend) S().backend->SetClipboard(text);
 }
-const std::string& Application::clipboard() { return S().clipboard; }
+const std::string& Application::clipboard() {
+    return S().clipboard;
+}
 
-int Application::targetFrameRate() { return S().fps; }
-void Application::SetTargetFrameRate(int fps) { S().fps = fps; }
+int Application::targetFrameRate() {
+    return S().fps;
+}
+void Application::SetTargetFrameRate(int fps) {
+    S().fps = fps;
+}
 
-void Application::SetBackend(ApplicationBackend* backend) { S().backend = backend; }
+void Application::SetBackend(ApplicationBackend* backend) {
+    S().backend = backend;
+}
 
 void Application::Reset() {
     auto* backend = S().backend;
@@ -51,20 +63,30 @@ void Application::Reset() {
     S().backend = backend;
 }
 
-ScreenOrientation Screen::orientation() { return S().orientation; }
+ScreenOrientation Screen::orientation() {
+    return S().orientation;
+}
 void Screen::SetOrientation(ScreenOrientation o) {
     S().orientation = o;
     if (S().backend) S().backend->SetOrientation(o);
 }
-int Screen::width() { return S().width; }
-int Screen::height() { return S().height; }
+int Screen::width() {
+    return S().width;
+}
+int Screen::height() {
+    return S().height;
+}
 void Screen::SetSize(int w, int h) {
     S().width = w;
     S().height = h;
 }
 
-bool Cursor::visible() { return S().cursorVisible; }
-CursorLockMode Cursor::lockState() { return S().lock; }
+bool Cursor::visible() {
+    return S().cursorVisible;
+}
+CursorLockMode Cursor::lockState() {
+    return S().lock;
+}
 void Cursor::SetVisible(bool v) {
     S().cursorVisible = v;
     if (S().backend) S().backend->SetCursor(v, S().lock);

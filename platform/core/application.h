@@ -7,11 +7,17 @@
 
 namespace bb {
 
-enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+enum class ScreenOrientation {
+    Portrait,
+    PortraitUpsideDown,
+    LandscapeLeft,
+    LandscapeRight,
+    AutoRotation
+};
 enum class CursorLockMode { None, Locked, Confined };
 
 class ApplicationBackend {
-public:
+  public:
     virtual ~ApplicationBackend() = default;
     virtual void Quit() {}
     virtual void OpenURL(const std::string&) {}
@@ -21,7 +27,7 @@ public:
 };
 
 class Application {
-public:
+  public:
     static void Quit();
     static bool quitRequested();
     static void OpenURL(const std::string& url);
@@ -38,7 +44,7 @@ public:
 };
 
 class Screen {
-public:
+  public:
     static ScreenOrientation orientation();
     static void SetOrientation(ScreenOrientation o);
     static int width();
@@ -47,7 +53,7 @@ public:
 };
 
 class Cursor {
-public:
+  public:
     static bool visible();
     static CursorLockMode lockState();
     static void SetVisible(bool v);

@@ -2,7 +2,8 @@
 
 namespace bb {
 
-void Codec<Template>::Read(Template& out, const Json& v, LoadContext& ctx, const std::string& path) {
+void Codec<Template>::Read(Template& out, const Json& v, LoadContext& ctx,
+                           const std::string& path) {
     out = Template{};
     if (v.is_null()) return;
     if (!v.is_object() || v.size() != 1 || !v.contains("template") || !v["template"].is_string()) {

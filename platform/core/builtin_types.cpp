@@ -15,6 +15,8 @@ BB_REGISTER(Behaviour, "Behaviour") {
     type.Op("SetEnabled", &Behaviour::SetEnabled);
 }
 
-BB_REGISTER(Transform, "Transform") { type.Base<Component>(); }
+BB_REGISTER(Transform, "Transform") {
+    type.Base<Component>();
+}
 
 }  // namespace bb

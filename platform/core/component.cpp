@@ -7,15 +7,21 @@ namespace bb {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-const std::string& Component::typeName() const { return type_->name; }
+const std::string& Component::typeName() const {
+    return type_->name;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }
 
-bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+    return owner_->CompareTag(tag);
+}
 
 void Component::SetEnabledInternal(bool on) {
     if (enabled_ == on) return;
@@ -37,7 +43,9 @@ void Component::StopCoroutine(Coroutine handle) {
         }
 }
 
-void Component::StopAllCoroutines() { Scheduler::Current().StopAllOf(*this); }
+void Component::StopAllCoroutines() {
+    Scheduler::Current().StopAllOf(*this);
+}
 
 void Component::Invoke(std::string_view method, double delay) {
     Scheduler::Current().Invoke(*this, method, delay, 0);
@@ -52,7 +60,9 @@ void Component::InvokeRepeating(std::string_view method, double first, double ev
     Scheduler::Current().Invoke(*this, method, first, every);
 }
 
-void Component::CancelInvoke() { Scheduler::Current().CancelInvokes(*this, {}, true); }
+void Component::CancelInvoke() {
+    Scheduler::Current().CancelInvokes(*this, {}, true);
+}
 
 void Component::CancelInvoke(std::string_view method) {
     Scheduler::Current().CancelInvokes(*this, method, false);

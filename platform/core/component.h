@@ -40,7 +40,7 @@ enum Hook : uint32_t {
 enum class HookList : int { Update = 0, FixedUpdate, LateUpdate, OnGUI, Count };
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -92,10 +92,10 @@ public:
     void CancelInvoke(std::string_view method);
     bool IsInvoking(std::string_view method) const;
 
-protected:
+  protected:
     void SetEnabledInternal(bool on);
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     friend class Scheduler;
@@ -112,13 +112,13 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued_ = false;
-    bool runnable_ = false;      // enabled, active in hierarchy, started: Update may run
+    bool runnable_ = false;  // enabled, active in hierarchy, started: Update may run
     bool destroyed_ = false;
 };
 
 // A component that can be switched on and off (`enabled`).
 class Behaviour : public Component {
-public:
+  public:
     void SetEnabled(bool on) { SetEnabledInternal(on); }
 };
 

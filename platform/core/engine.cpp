@@ -11,7 +11,9 @@
 namespace bb {
 namespace {
 Engine* g_current = nullptr;
-constexpr int kList(HookList l) { return static_cast<int>(l); }
+constexpr int kList(HookList l) {
+    return static_cast<int>(l);
+}
 
 struct ListSpec {
     HookList list;
@@ -48,11 +50,14 @@ Engine::~Engine() {
     for (auto& r : old->roots_) DestroyNow(*r);
     old->roots_.clear();
     scheduler_.Clear();
-    for (auto* s : std::vector<System*>(systems_)) Guard(nullptr, "EngineStopped", [&] { s->EngineStopped(); });
+    for (auto* s : std::vector<System*>(systems_))
+        Guard(nullptr, "EngineStopped", [&] { s->EngineStopped(); });
     g_current = previous_;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 Engine& Engine::Get() {
     if (!g_current) throw std::logic_error("no engine is running");
@@ -63,7 +68,9 @@ void Engine::AddSystem(System& s) {
     if (std::find(systems_.begin(), systems_.end(), &s) == systems_.end()) systems_.push_back(&s);
 }
 
-void Engine::RemoveSystem(System& s) { std::erase(systems_, &s); }
+void Engine::RemoveSystem(System& s) {
+    std::erase(systems_, &s);
+}
 
 void Engine::Frame(double realDt) {
     if (!(realDt >= 0)) realDt = 0;
@@ -76,7 +83,8 @@ void Engine::Frame(double realDt) {
     Time::time += dt;
 
     // 1. Scene loads.
-    for (auto* s : std::vector<System*>(systems_)) Guard(nullptr, "BeginFrame", [&] { s->BeginFrame(); });
+    for (auto* s : std::vector<System*>(systems_))
+        Guard(nullptr, "BeginFrame", [&] { s->BeginFrame(); });
 
     // 2. Start.
     RunStarts();
@@ -99,7 +107,8 @@ void Engine::Frame(double realDt) {
 
     // 4. Input.
     Input::BeginFrame();
-    for (auto* s : std::vector<System*>(systems_)) Guard(nullptr, "input", [&] { s->ProcessInput(); });
+    for (auto* s : std::vector<System*>(systems_))
+        Guard(nullptr, "input", [&] { s->ProcessInput(); });
 
     // 5. Update.
     RunList(HookList::Update, &Component::Update, "Update");
@@ -230,7 +239,8 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> next) {
         for (auto& r : scene_->roots_) roots.push_back(r.get());
         for (auto* r : roots) Propagate(*r, true);
     }
-    for (auto* s : std::vector<System*>(systems_)) Guard(nullptr, "SceneChanged", [&] { s->SceneChanged(); });
+    for (auto* s : std::vector<System*>(systems_))
+        Guard(nullptr, "SceneChanged", [&] { s->SceneChanged(); });
 }
 
 void Engine::OnActiveChanged(GameObject& g) {
@@ -295,8 +305,10 @@ void Engine::OnEnabledChanged(Component& c) {
         Refresh(c);
         return;
     }
-    if (c.enabled_) Activate(c);
-    else Deactivate(c);
+    if (c.enabled_)
+        Activate(c);
+    else
+        Deactivate(c);
 }
 
 void Engine::OnTagChanged(GameObject& g, const std::string& oldTag) {
@@ -357,11 +369,15 @@ GameObject* Engine::FindByName(std::string_view name) const {
 
 // --- destruction -----------------------------------------------------------------------------
 
-void Engine::Destroy(Object& target) { QueueDestroy(target); }
+void Engine::Destroy(Object& target) {
+    QueueDestroy(target);
+}
 
 void Engine::Destroy(Object& target, double delay) {
-    if (delay <= 0) QueueDestroy(target);
-    else scheduler_.DestroyLater(target, delay);
+    if (delay <= 0)
+        QueueDestroy(target);
+    else
+        scheduler_.DestroyLater(target, delay);
 }
 
 void Engine::QueueDestroy(Object& target) {
@@ -378,8 +394,10 @@ void Engine::QueueDestroy(Object& target) {
         destroyQueue_.emplace_back(g);
     } else if (auto* c = dynamic_cast<Component*>(&target)) {
         if (dynamic_cast<Transform*>(c)) {
-            Debug::Log("Destroying the transform component is not allowed. Destroy the game "
-                       "object instead, on '" + c->gameObject().path() + "'");
+            Debug::Log(
+                "Destroying the transform component is not allowed. Destroy the game "
+                "object instead, on '" +
+                c->gameObject().path() + "'");
             return;
         }
         scheduler_.StopAllOf(*c);
@@ -487,10 +505,17 @@ void Engine::SendTrigger(GameObject& g, Hook hook, Collider& other) {
         Component* c = g.components_[i].get();
         if (c->destroyed_ || !(c->hooks_ & hook)) continue;
         switch (hook) {
-            case kHookTriggerEnter: Guard(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); }); break;
-            case kHookTriggerStay: Guard(c, "OnTriggerStay", [&] { c->OnTriggerStay(other); }); break;
-            case kHookTriggerExit: Guard(c, "OnTriggerExit", [&] { c->OnTriggerExit(other); }); break;
-            default: break;
+            case kHookTriggerEnter:
+                Guard(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
+                break;
+            case kHookTriggerStay:
+                Guard(c, "OnTriggerStay", [&] { c->OnTriggerStay(other); });
+                break;
+            case kHookTriggerExit:
+                Guard(c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
+                break;
+            default:
+                break;
         }
         if (!g.activeInHierarchy_) return;
     }
@@ -537,7 +562,8 @@ void Engine::Report(Component* context, const char* what, std::exception_ptr e) 
     }
 }
 
-std::string Engine::DescribeMissing(const void* handle, Component* context, const char* what) const {
+std::string Engine::DescribeMissing(const void* handle, Component* context,
+                                    const char* what) const {
     std::string field;
     const Component* holder = nullptr;
     auto search = [&](Component& c) {
@@ -545,12 +571,15 @@ std::string Engine::DescribeMissing(const void* handle, Component* context, cons
         c.type().ForEachField([&](const TypeInfo& owner, const FieldInfo& f) {
             if (found) return;
             void* self = owner.cast ? owner.cast(&c) : &c;
-            f.visit(self, [&](RefBase& r, const std::string& path) {
-                if (!found && static_cast<const void*>(&r) == handle) {
-                    found = true;
-                    field = path;
-                }
-            }, f.name);
+            f.visit(
+                self,
+                [&](RefBase& r, const std::string& path) {
+                    if (!found && static_cast<const void*>(&r) == handle) {
+                        found = true;
+                        field = path;
+                    }
+                },
+                f.name);
         });
         if (found) holder = &c;
         return found;
@@ -587,8 +616,10 @@ std::string Engine::DescribeMissing(const void* handle, Component* context, cons
     if (holder) {
         line = "MissingReference: the field '" + field + "' of " + holder->typeName() + " on '" +
                holder->gameObject().path() + "' is empty";
-        if (context && context != holder) line += " (in " + Where(context, what) + ")";
-        else line += std::string(" (in ") + what + ")";
+        if (context && context != holder)
+            line += " (in " + Where(context, what) + ")";
+        else
+            line += std::string(" (in ") + what + ")";
     } else {
         line = "MissingReference: an empty reference was used in " + Where(context, what);
     }
@@ -597,8 +628,12 @@ std::string Engine::DescribeMissing(const void* handle, Component* context, cons
 
 // --- shortcuts -------------------------------------------------------------------------------
 
-void Destroy(Object& target) { Engine::Get().Destroy(target); }
-void Destroy(Object& target, double delay) { Engine::Get().Destroy(target, delay); }
+void Destroy(Object& target) {
+    Engine::Get().Destroy(target);
+}
+void Destroy(Object& target, double delay) {
+    Engine::Get().Destroy(target, delay);
+}
 void Destroy(const RefBase& target) {
     if (auto* o = target.object()) Engine::Get().Destroy(*o);
 }

@@ -32,7 +32,7 @@ namespace bb {
 struct OpInfo;
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name = "") : name_(std::move(name)) {}
     ~Scene();
     const std::string& name() const { return name_; }
@@ -43,7 +43,7 @@ public:
     // address, so settings that belong to one scene can lapse with it.
     uint64_t serial() const { return serial_; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     static uint64_t NextSerial() {
@@ -57,7 +57,7 @@ private:
 
 // Services that join the frame at fixed points (scene manager, physics, UI, window).
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void BeginFrame() {}              // step 1
     virtual void FixedStep(double /*dt*/) {}  // step 3, after FixedUpdate
@@ -70,7 +70,7 @@ public:
 };
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -135,7 +135,7 @@ public:
     bool quitRequested = false;
     bool guiEnabled = false;  // the window runs OnGUI; headless runs do not
 
-private:
+  private:
     friend class Transform;
     void AdoptTree(GameObject& g);
     void Propagate(GameObject& g, bool parentActive);

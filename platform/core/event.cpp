@@ -16,7 +16,9 @@ void Event::RemoveListener(ListenerId id) {
     std::erase_if(listeners_, [&](const Listener& l) { return l.id == id; });
 }
 
-void Event::RemoveAllListeners() { listeners_.clear(); }
+void Event::RemoveAllListeners() {
+    listeners_.clear();
+}
 
 void Event::Invoke() const {
     Engine* engine = Engine::Current();
@@ -40,8 +42,9 @@ void Codec<Event>::Read(Event& out, const Json& v, LoadContext& ctx, const std::
     out.persistentCalls().clear();
     if (v.is_null()) return;
     if (!v.is_array()) {
-        ctx.Error(path, "expected a list of calls [{ \"target\", \"component\", \"method\" }], found " +
-                            Describe(v));
+        ctx.Error(path,
+                  "expected a list of calls [{ \"target\", \"component\", \"method\" }], found " +
+                      Describe(v));
         return;
     }
     out.persistentCalls().resize(v.size());
@@ -49,15 +52,17 @@ void Codec<Event>::Read(Event& out, const Json& v, LoadContext& ctx, const std::
         const std::string p = path + "[" + std::to_string(i) + "]";
         const Json& e = v[i];
         if (!e.is_object()) {
-            ctx.Error(p, "expected a call { \"target\", \"component\", \"method\" }, found " + Describe(e));
+            ctx.Error(p, "expected a call { \"target\", \"component\", \"method\" }, found " +
+                             Describe(e));
             continue;
         }
         bool ok = true;
         for (auto& [k, x] : e.items()) {
             if (k == "argument") continue;
             if (k != "target" && k != "component" && k != "method") {
-                ctx.Error(p + "." + k, "unexpected key in a call (expected target, component, "
-                                       "method, argument)");
+                ctx.Error(p + "." + k,
+                          "unexpected key in a call (expected target, component, "
+                          "method, argument)");
                 ok = false;
             } else if (!x.is_string()) {
                 ctx.Error(p + "." + k, "expected a text, found " + Describe(x));
@@ -75,47 +80,50 @@ void Codec<Event>::Read(Event& out, const Json& v, LoadContext& ctx, const std::
         call.method = e["method"].get<std::string>();
         Json arg = e.contains("argument") ? e["argument"] : Json();
         LoadContext* c = &ctx;
-        ctx.DeferRef(p + ".target", e["target"].get<std::string>(),
-                     [&call, arg, c, p](GameObject& target) -> std::string {
-                         const TypeInfo* type = Registry::Find(call.component);
-                         if (!type) return "unknown component type \"" + call.component + "\"";
-                         Component* comp = target.GetComponent(*type);
-                         if (!comp)
-                             return "the object '" + target.name() + "' has no " + call.component +
-                                    " component";
-                         const OpInfo* op = type->FindOp(call.method, &call.opOwner);
-                         if (!op) {
-                             std::string names;
-                             for (const TypeInfo* t = type; t; t = t->base)
-                                 for (auto& o : t->ops) names += (names.empty() ? "" : ", ") + o.name;
-                             return "unknown operation \"" + call.method + "\" of " + call.component +
-                                    (names.empty() ? "" : " (it has: " + names + ")");
-                         }
-                         if (op->arg == ArgKind::None) {
-                             if (!arg.is_null()) return call.method + " takes no argument";
-                         } else if (arg.is_null()) {
-                             return call.method + " needs " + ArgKindName(op->arg) + " argument";
-                         } else if (op->arg == ArgKind::Int) {
-                             if (!arg.is_number_integer() && !arg.is_number_unsigned())
-                                 return call.method + " needs an integer argument, found " + Describe(arg);
-                             call.argument = arg.get<int>();
-                         } else if (op->arg == ArgKind::Float) {
-                             if (!arg.is_number()) return call.method + " needs a number argument, found " + Describe(arg);
-                             call.argument = arg.get<float>();
-                         } else if (op->arg == ArgKind::Text) {
-                             if (!arg.is_string()) return call.method + " needs a text argument, found " + Describe(arg);
-                             call.argument = arg.get<std::string>();
-                         } else {
-                             if (!arg.is_object() || !arg.contains("ref") || !arg["ref"].is_string())
-                                 return call.method + " needs an object argument { \"ref\": ID }";
-                             GameObject* o = c->FindById(arg["ref"].get<std::string>());
-                             if (!o) return "no object has the id \"" + arg["ref"].get<std::string>() + "\"";
-                             call.argument = Ref<Object>(o);
-                         }
-                         call.target.assign(comp);
-                         call.op = op;
-                         return {};
-                     });
+        ctx.DeferRef(
+            p + ".target", e["target"].get<std::string>(),
+            [&call, arg, c, p](GameObject& target) -> std::string {
+                const TypeInfo* type = Registry::Find(call.component);
+                if (!type) return "unknown component type \"" + call.component + "\"";
+                Component* comp = target.GetComponent(*type);
+                if (!comp)
+                    return "the object '" + target.name() + "' has no " + call.component +
+                           " component";
+                const OpInfo* op = type->FindOp(call.method, &call.opOwner);
+                if (!op) {
+                    std::string names;
+                    for (const TypeInfo* t = type; t; t = t->base)
+                        for (auto& o : t->ops) names += (names.empty() ? "" : ", ") + o.name;
+                    return "unknown operation \"" + call.method + "\" of " + call.component +
+                           (names.empty() ? "" : " (it has: " + names + ")");
+                }
+                if (op->arg == ArgKind::None) {
+                    if (!arg.is_null()) return call.method + " takes no argument";
+                } else if (arg.is_null()) {
+                    return call.method + " needs " + ArgKindName(op->arg) + " argument";
+                } else if (op->arg == ArgKind::Int) {
+                    if (!arg.is_number_integer() && !arg.is_number_unsigned())
+                        return call.method + " needs an integer argument, found " + Describe(arg);
+                    call.argument = arg.get<int>();
+                } else if (op->arg == ArgKind::Float) {
+                    if (!arg.is_number())
+                        return call.method + " needs a number argument, found " + Describe(arg);
+                    call.argument = arg.get<float>();
+                } else if (op->arg == ArgKind::Text) {
+                    if (!arg.is_string())
+                        return call.method + " needs a text argument, found " + Describe(arg);
+                    call.argument = arg.get<std::string>();
+                } else {
+                    if (!arg.is_object() || !arg.contains("ref") || !arg["ref"].is_string())
+                        return call.method + " needs an object argument { \"ref\": ID }";
+                    GameObject* o = c->FindById(arg["ref"].get<std::string>());
+                    if (!o) return "no object has the id \"" + arg["ref"].get<std::string>() + "\"";
+                    call.argument = Ref<Object>(o);
+                }
+                call.target.assign(comp);
+                call.op = op;
+                return {};
+            });
     }
 }
 
@@ -127,11 +135,20 @@ Json Codec<Event>::Write(const Event& e, DumpContext& ctx) {
                {"component", call.component},
                {"method", call.method}};
         switch (KindOf(call.argument)) {
-            case ArgKind::Int: o["argument"] = std::get<int>(call.argument); break;
-            case ArgKind::Float: o["argument"] = std::get<float>(call.argument); break;
-            case ArgKind::Text: o["argument"] = std::get<std::string>(call.argument); break;
-            case ArgKind::Object: o["argument"] = ctx.RefTo(std::get<Ref<Object>>(call.argument).get()); break;
-            default: break;
+            case ArgKind::Int:
+                o["argument"] = std::get<int>(call.argument);
+                break;
+            case ArgKind::Float:
+                o["argument"] = std::get<float>(call.argument);
+                break;
+            case ArgKind::Text:
+                o["argument"] = std::get<std::string>(call.argument);
+                break;
+            case ArgKind::Object:
+                o["argument"] = ctx.RefTo(std::get<Ref<Object>>(call.argument).get());
+                break;
+            default:
+                break;
         }
         a.push_back(std::move(o));
     }

@@ -20,7 +20,7 @@ struct PersistentCall {
 };
 
 class Event {
-public:
+  public:
     using ListenerId = uint64_t;
 
     // `owner`, when given, ties the listener to that object's life.
@@ -35,7 +35,7 @@ public:
     const std::vector<PersistentCall>& persistentCalls() const { return persistent_; }
     std::vector<PersistentCall>& persistentCalls() { return persistent_; }
 
-private:
+  private:
     struct Listener {
         ListenerId id;
         std::function<void()> fn;

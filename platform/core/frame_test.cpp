@@ -71,7 +71,7 @@ BB_REGISTER(Messenger, "FrameTestMessenger") {
 }
 
 class FrameTest : public test::EngineTest {
-protected:
+  protected:
     FrameTest() { g_events.clear(); }
     Probe& Add(GameObject& g, std::string label) {
         g_nextLabel = std::move(label);
@@ -152,8 +152,8 @@ TEST_F(FrameTest, DisabledBehaviourGetsNoUpdateAndStartWaitsForEnable) {
     EXPECT_TRUE(g_events.empty()) << ::testing::PrintToString(g_events);
     p.SetEnabled(true);
     Frames(1);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"a.OnEnable", "a.Start",
-                                                  "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.FixedUpdate",
+                                                  "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(FrameTest, DestroyTakesEffectAtEndOfFrameAndEmptiesHandles) {
@@ -222,8 +222,9 @@ TEST_F(FrameTest, MissingReferenceStopsOnlyThatCallAndNamesTheField) {
     g_events.clear();
     Frames(1);
     EXPECT_EQ(h.reached, 1);
-    EXPECT_TRUE(Debug::Contains(
-        "MissingReference: the field 'target' of FrameTestHolder on 'Manager' is empty (in Update)"))
+    EXPECT_TRUE(
+        Debug::Contains("MissingReference: the field 'target' of FrameTestHolder on 'Manager' is "
+                        "empty (in Update)"))
         << ::testing::PrintToString(Debug::Texts());
     // The rest of the frame went on.
     EXPECT_NE(std::find(g_events.begin(), g_events.end(), "o.Update"), g_events.end());
@@ -241,7 +242,9 @@ TEST_F(FrameTest, SendMessageReachesEveryReceiverWithItsArgument) {
     EXPECT_EQ(b.got, a.got);
     g->SendMessage("Take", std::string("three"));
     EXPECT_EQ(a.got.size(), 3u);
-    EXPECT_EQ(Debug::Count("Failed to call FrameTestMessenger.Take on 'car': expected an integer argument, got a text"), 2u)
+    EXPECT_EQ(Debug::Count("Failed to call FrameTestMessenger.Take on 'car': expected an integer "
+                           "argument, got a text"),
+              2u)
         << ::testing::PrintToString(Debug::Texts());
 }
 
@@ -266,7 +269,8 @@ TEST_F(FrameTest, DelayedCallsByName) {
     Frames(60);
     EXPECT_EQ(std::count(m.got.begin(), m.got.end(), "Act"), 3);
     m.Invoke("Nope", 0);
-    EXPECT_TRUE(Debug::Contains("Trying to Invoke method: FrameTestMessenger.Nope couldn't be called."));
+    EXPECT_TRUE(
+        Debug::Contains("Trying to Invoke method: FrameTestMessenger.Nope couldn't be called."));
 }
 
 TEST_F(FrameTest, DelayedCallDoesNotFireAfterItsObjectIsDestroyed) {

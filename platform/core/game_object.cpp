@@ -23,7 +23,8 @@ GameObject::~GameObject() {
 }
 
 Ref<GameObject> GameObject::Create(std::string name, Transform* parent) {
-    return Ref<GameObject>(&Engine::Get().Adopt(std::make_unique<GameObject>(std::move(name)), parent));
+    return Ref<GameObject>(
+        &Engine::Get().Adopt(std::make_unique<GameObject>(std::move(name)), parent));
 }
 
 void GameObject::SetTag(std::string tag) {
@@ -37,8 +38,10 @@ void GameObject::SetTag(std::string tag) {
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
-    if (engine_) engine_->OnActiveChanged(*this);
-    else activeInHierarchy_ = on && (!parent_ || parent_->activeInHierarchy_);
+    if (engine_)
+        engine_->OnActiveChanged(*this);
+    else
+        activeInHierarchy_ = on && (!parent_ || parent_->activeInHierarchy_);
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo& type, uint32_t hooks) {
@@ -73,8 +76,8 @@ void GameObject::SendMessage(std::string_view method, const Value& arg) {
         const OpInfo* op = c->type().FindOp(method);
         if (!op) continue;
         if (op->arg != ArgKind::None && KindOf(arg) == ArgKind::None) {
-            Debug::Log("SendMessage " + std::string(method) + " on '" + path() + "': " +
-                       c->typeName() + "." + op->name + " needs " + ArgKindName(op->arg) +
+            Debug::Log("SendMessage " + std::string(method) + " on '" + path() +
+                       "': " + c->typeName() + "." + op->name + " needs " + ArgKindName(op->arg) +
                        " argument");
             continue;
         }
@@ -106,11 +109,16 @@ std::vector<Ref<GameObject>> GameObject::FindGameObjectsWithTag(std::string_view
 
 const char* ArgKindName(ArgKind k) {
     switch (k) {
-        case ArgKind::Int: return "an integer";
-        case ArgKind::Float: return "a number";
-        case ArgKind::Text: return "a text";
-        case ArgKind::Object: return "an object";
-        default: return "no";
+        case ArgKind::Int:
+            return "an integer";
+        case ArgKind::Float:
+            return "a number";
+        case ArgKind::Text:
+            return "a text";
+        case ArgKind::Object:
+            return "an object";
+        default:
+            return "no";
     }
 }
 

@@ -16,7 +16,7 @@ class Engine;
 struct TypeInfo;
 
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
 
@@ -66,7 +66,7 @@ public:
     static Ref<GameObject> FindWithTag(std::string_view tag);
     static std::vector<Ref<GameObject>> FindGameObjectsWithTag(std::string_view tag);
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class Scene;

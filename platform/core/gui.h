@@ -16,7 +16,7 @@ struct GuiLabel {
 };
 
 class GUI {
-public:
+  public:
     static void Label(float x, float y, float width, float height, const std::string& text,
                       int fontSize = 24, const Color& color = {1, 1, 1, 1}) {
         Items().push_back({x, y, width, height, text, fontSize, color});

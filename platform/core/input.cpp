@@ -22,12 +22,22 @@ std::string Norm(std::string_view name) {
 }
 }  // namespace
 
-bool Input::GetKey(std::string_view name) { return S().held.count(Norm(name)) > 0; }
-bool Input::GetKeyDown(std::string_view name) { return S().down.count(Norm(name)) > 0; }
-bool Input::GetKeyUp(std::string_view name) { return S().up.count(Norm(name)) > 0; }
-bool Input::anyKeyDown() { return !S().down.empty(); }
+bool Input::GetKey(std::string_view name) {
+    return S().held.count(Norm(name)) > 0;
+}
+bool Input::GetKeyDown(std::string_view name) {
+    return S().down.count(Norm(name)) > 0;
+}
+bool Input::GetKeyUp(std::string_view name) {
+    return S().up.count(Norm(name)) > 0;
+}
+bool Input::anyKeyDown() {
+    return !S().down.empty();
+}
 
-void Input::QueueKey(std::string_view name, bool down) { S().queue.push_back({Norm(name), down}); }
+void Input::QueueKey(std::string_view name, bool down) {
+    S().queue.push_back({Norm(name), down});
+}
 
 void Input::BeginFrame() {
     auto& s = S();
@@ -43,7 +53,9 @@ void Input::BeginFrame() {
     s.queue.clear();
 }
 
-void Input::Reset() { S() = InputState{}; }
+void Input::Reset() {
+    S() = InputState{};
+}
 
 }  // namespace bb
 
@@ -54,8 +66,12 @@ namespace {
 PointerHandler* g_pointer = nullptr;
 }
 
-void Pointer::SetHandler(PointerHandler* h) { g_pointer = h; }
-PointerHandler* Pointer::handler() { return g_pointer; }
+void Pointer::SetHandler(PointerHandler* h) {
+    g_pointer = h;
+}
+PointerHandler* Pointer::handler() {
+    return g_pointer;
+}
 
 bool Pointer::Click(GameObject& target) {
     if (g_pointer) return g_pointer->Click(target);
@@ -69,7 +85,8 @@ bool Pointer::Click(GameObject& target) {
         auto* c = static_cast<Component*>(r.object());
         if (!c) continue;
         taken = true;
-        Engine::Get().Guard(c, "OnPointerClick", [&] { dynamic_cast<IPointerClickHandler*>(c)->OnPointerClick(); });
+        Engine::Get().Guard(c, "OnPointerClick",
+                            [&] { dynamic_cast<IPointerClickHandler*>(c)->OnPointerClick(); });
     }
     return taken;
 }

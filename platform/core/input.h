@@ -7,7 +7,7 @@
 namespace bb {
 
 class Input {
-public:
+  public:
     // Key names are SDL's ("0", "Escape", "F", "Left"); matching ignores case.
     static bool GetKey(std::string_view name);
     static bool GetKeyDown(std::string_view name);
@@ -28,7 +28,7 @@ class GameObject;
 // Something that takes a click (a button). The UI's event system finds the topmost one under
 // the pointer; without it, a click aimed at an object goes straight to these on that object.
 class IPointerClickHandler {
-public:
+  public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick() = 0;
 };
@@ -36,14 +36,14 @@ public:
 // Pointer gestures aimed at objects, as the runner's script gives them. The UI installs a
 // handler that turns them into presses, drags and drops at the objects' places on screen.
 class PointerHandler {
-public:
+  public:
     virtual ~PointerHandler() = default;
     virtual bool Click(GameObject& target) = 0;  // false: nothing took it
     virtual bool Drag(GameObject& from, GameObject& to) = 0;
 };
 
 class Pointer {
-public:
+  public:
     static void SetHandler(PointerHandler* h);
     static PointerHandler* handler();
     // The engine's own fallback when no UI is installed: the click goes to the object's

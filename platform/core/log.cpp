@@ -61,7 +61,9 @@ std::vector<std::string> Debug::Texts() {
     return out;
 }
 
-bool Debug::Contains(std::string_view text) { return Count(text) > 0; }
+bool Debug::Contains(std::string_view text) {
+    return Count(text) > 0;
+}
 
 size_t Debug::Count(std::string_view text) {
     std::lock_guard lock(State().mutex);

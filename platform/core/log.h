@@ -17,7 +17,7 @@ struct LogLine {
 };
 
 class Debug {
-public:
+  public:
     static void Log(std::string_view text);
     static void LogWarning(std::string_view text) { Log(text); }
     static void LogError(std::string_view text) { Log(text); }

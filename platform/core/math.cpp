@@ -13,7 +13,9 @@ Quaternion Euler(float x, float y, float z) {
     return AngleAxis(y, kUp) * AngleAxis(x, kRight) * AngleAxis(z, kForward);
 }
 
-Quaternion Euler(const Vector3& d) { return Euler(d.x, d.y, d.z); }
+Quaternion Euler(const Vector3& d) {
+    return Euler(d.x, d.y, d.z);
+}
 
 Vector3 EulerAngles(const Quaternion& q) {
     glm::mat3 m = glm::mat3_cast(glm::normalize(q));
@@ -56,7 +58,9 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-bool Approximately(float a, float b, float eps) { return std::fabs(a - b) <= eps; }
+bool Approximately(float a, float b, float eps) {
+    return std::fabs(a - b) <= eps;
+}
 
 bool Approximately(const Vector3& a, const Vector3& b, float eps) {
     return Approximately(a.x, b.x, eps) && Approximately(a.y, b.y, eps) &&

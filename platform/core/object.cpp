@@ -14,6 +14,8 @@ Object::Object(std::string name)
     life_->ptr = this;
 }
 
-Object::~Object() { life_->ptr = nullptr; }
+Object::~Object() {
+    life_->ptr = nullptr;
+}
 
 }  // namespace bb

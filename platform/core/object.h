@@ -23,19 +23,19 @@ struct Life {
 }  // namespace detail
 
 class MissingReference : public std::exception {
-public:
+  public:
     MissingReference(const void* handle, const char* type) : handle_(handle), type_(type) {}
     const char* what() const noexcept override { return "MissingReference"; }
     const void* handle() const { return handle_; }  // address of the Ref that was empty
     const char* type() const { return type_; }
 
-private:
+  private:
     const void* handle_;
     const char* type_;
 };
 
 class Object {
-public:
+  public:
     Object();
     explicit Object(std::string name);
     Object(const Object&) = delete;
@@ -47,13 +47,13 @@ public:
     uint64_t serial() const { return serial_; }
     const std::shared_ptr<detail::Life>& life() const { return life_; }
 
-protected:
+  protected:
     // Called by the engine when the object is destroyed: handles go empty from here on even
     // though the memory may be released a moment later.
     void Kill() { life_->ptr = nullptr; }
     friend class Engine;
 
-private:
+  private:
     std::string name_;
     std::shared_ptr<detail::Life> life_;
     uint64_t serial_;
@@ -62,7 +62,7 @@ private:
 // Non-template part so the registry and the missing-reference report can treat every handle
 // alike.
 class RefBase {
-public:
+  public:
     RefBase() = default;
     explicit RefBase(const Object* o) : life_(o ? o->life() : nullptr) {}
     Object* object() const { return life_ ? life_->ptr : nullptr; }
@@ -71,13 +71,13 @@ public:
     void reset() { life_.reset(); }
     void assign(const Object* o) { life_ = o ? o->life() : nullptr; }
 
-protected:
+  protected:
     std::shared_ptr<detail::Life> life_;
 };
 
 template <class T>
 class Ref : public RefBase {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : RefBase(p) {}

@@ -6,7 +6,7 @@
 namespace bb {
 
 class Random {
-public:
+  public:
     static void InitState(uint32_t seed) { Gen().seed(seed); }
     // Integers: min inclusive, max exclusive (an empty range gives min).
     static int Range(int min, int max) {
@@ -20,7 +20,7 @@ public:
     }
     static float value() { return Range(0.0f, 1.0f); }
 
-private:
+  private:
     static std::mt19937& Gen() {
         static std::mt19937 g(12345);
         return g;

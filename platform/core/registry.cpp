@@ -1,8 +1,9 @@
 #include "platform/core/registry.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -16,7 +17,8 @@ struct RegistryState {
     std::mutex mutex;
     std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType;
     std::map<std::string, TypeInfo*, std::less<>> byName;
-    std::vector<std::pair<const std::type_info*, std::pair<std::string, Registry::Builder>>> pending;
+    std::vector<std::pair<const std::type_info*, std::pair<std::string, Registry::Builder>>>
+        pending;
     std::unordered_map<std::type_index, EnumInfo> enums;
     std::unordered_map<std::type_index, std::function<StructInfo()>> pendingStructs;
     std::unordered_map<std::type_index, StructInfo> structs;
@@ -35,9 +37,12 @@ std::string Demangle(const std::string& n) {
     std::free(d);
     size_t depth = 0, cut = 0;
     for (size_t i = 0; i < full.size(); ++i) {
-        if (full[i] == '<') ++depth;
-        else if (full[i] == '>' && depth) --depth;
-        else if (depth == 0 && full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':') cut = i + 2;
+        if (full[i] == '<')
+            ++depth;
+        else if (full[i] == '>' && depth)
+            --depth;
+        else if (depth == 0 && full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':')
+            cut = i + 2;
     }
     return full.substr(cut);
 }
@@ -107,7 +112,8 @@ void Registry::Finalize() {
     for (auto& [t, info] : s.byType)
         if (info->baseCpp && !info->base) {
             auto it = s.byType.find(std::type_index(*info->baseCpp));
-            if (it != s.byType.end() && it->second.get() != info.get()) info->base = it->second.get();
+            if (it != s.byType.end() && it->second.get() != info.get())
+                info->base = it->second.get();
         }
     s.finalizing = false;
 }
@@ -201,8 +207,10 @@ std::string EnumInfo::NameOf(long long v) const {
 
 std::string Describe(const Json& v) {
     switch (v.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return std::string("the boolean ") + (v.get<bool>() ? "true" : "false");
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return std::string("the boolean ") + (v.get<bool>() ? "true" : "false");
         case Json::value_t::string: {
             std::string s = v.get<std::string>();
             if (s.size() > 40) s = s.substr(0, 40) + "...";
@@ -210,10 +218,14 @@ std::string Describe(const Json& v) {
         }
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "the number " + v.dump();
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "an unreadable value";
+        case Json::value_t::number_float:
+            return "the number " + v.dump();
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unreadable value";
     }
 }
 
@@ -222,7 +234,8 @@ namespace detail {
 bool ReadInteger(long long& out, long long lo, long long hi, const Json& v, LoadContext& ctx,
                  const std::string& path) {
     if (v.is_number_integer() || v.is_number_unsigned()) {
-        if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(hi)) {
+        if (v.is_number_unsigned() &&
+            v.get<unsigned long long>() > static_cast<unsigned long long>(hi)) {
             ctx.Error(path, "the number " + v.dump() + " is out of range");
             return false;
         }
@@ -287,7 +300,8 @@ void ReadStruct(void* self, const StructInfo* s, const Json& v, LoadContext& ctx
         return;
     }
     if (!v.is_object()) {
-        ctx.Error(path, "expected an object with the fields of " + s->name + ", found " + Describe(v));
+        ctx.Error(path,
+                  "expected an object with the fields of " + s->name + ", found " + Describe(v));
         return;
     }
     for (auto& [key, value] : v.items()) {
@@ -297,7 +311,8 @@ void ReadStruct(void* self, const StructInfo* s, const Json& v, LoadContext& ctx
         if (!f) {
             std::string names;
             for (auto& x : s->fields) names += (names.empty() ? "" : ", ") + x.name;
-            ctx.Error(path + "." + key, "unknown field of " + s->name + " (expected one of: " + names + ")");
+            ctx.Error(path + "." + key,
+                      "unknown field of " + s->name + " (expected one of: " + names + ")");
             continue;
         }
         f->read(self, value, ctx, path + "." + key);
@@ -348,7 +363,8 @@ void ReadRef(RefBase& out, const Json& v, LoadContext& ctx, const std::string& p
             component = x.get<std::string>();
             continue;
         }
-        ctx.Error(path + "." + k, "unexpected key in a reference (expected \"ref\" and \"component\")");
+        ctx.Error(path + "." + k,
+                  "unexpected key in a reference (expected \"ref\" and \"component\")");
         return;
     }
     RefBase* target = &out;
@@ -378,7 +394,8 @@ std::string BindComponent(RefBase& out, GameObject& target, const std::string& c
         }
     }
     std::string need = component.empty() ? Demangle(expected) : component;
-    return "the object '" + target.name() + "' has no " + need + " component that this field can hold";
+    return "the object '" + target.name() + "' has no " + need +
+           " component that this field can hold";
 }
 
 // --- operation arguments ---------------------------------------------------------------------

@@ -32,7 +32,7 @@ struct TemplateData;
 
 // What a field reader may ask of the scene loader. Implemented by the scene module.
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     virtual void Error(const std::string& path, const std::string& message) = 0;
     virtual void Warning(const std::string& path, const std::string& message) = 0;
@@ -53,7 +53,7 @@ public:
 
 // How the dump and the copier write a reference.
 class DumpContext {
-public:
+  public:
     virtual ~DumpContext() = default;
     virtual Json RefTo(const Object* target) = 0;  // null target: JSON null
 };
@@ -120,7 +120,7 @@ struct StructInfo {
 };
 
 class Registry {
-public:
+  public:
     static const TypeInfo* Find(std::string_view name);
     static std::vector<const TypeInfo*> All();
     static const EnumInfo* FindEnum(const std::type_info& t);
@@ -151,10 +151,14 @@ struct Codec {
 // Scalars, enums and registered structs share the primary template.
 template <class T>
 std::string Codec<T>::Name() {
-    if constexpr (std::is_same_v<T, bool>) return "boolean";
-    else if constexpr (std::is_same_v<T, std::string>) return "text";
-    else if constexpr (std::is_integral_v<T>) return "integer";
-    else if constexpr (std::is_floating_point_v<T>) return "number";
+    if constexpr (std::is_same_v<T, bool>)
+        return "boolean";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "text";
+    else if constexpr (std::is_integral_v<T>)
+        return "integer";
+    else if constexpr (std::is_floating_point_v<T>)
+        return "number";
     else if constexpr (std::is_enum_v<T>) {
         auto* e = Registry::FindEnum(typeid(T));
         return e ? e->name : "enum";
@@ -181,15 +185,19 @@ bool ReadFloats(float* out, int n, const Json& v, LoadContext& ctx, const std::s
 template <class T>
 void Codec<T>::Read(T& out, const Json& v, LoadContext& ctx, const std::string& path) {
     if constexpr (std::is_same_v<T, bool>) {
-        if (v.is_boolean()) out = v.get<bool>();
-        else ctx.Error(path, "expected a boolean, found " + Describe(v));
+        if (v.is_boolean())
+            out = v.get<bool>();
+        else
+            ctx.Error(path, "expected a boolean, found " + Describe(v));
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (v.is_string()) out = v.get<std::string>();
-        else ctx.Error(path, "expected a text, found " + Describe(v));
+        if (v.is_string())
+            out = v.get<std::string>();
+        else
+            ctx.Error(path, "expected a text, found " + Describe(v));
     } else if constexpr (std::is_integral_v<T>) {
         long long x;
-        if (detail::ReadInteger(x, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
-                                v, ctx, path))
+        if (detail::ReadInteger(x, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), v,
+                                ctx, path))
             out = static_cast<T>(x);
     } else if constexpr (std::is_floating_point_v<T>) {
         double x;
@@ -285,8 +293,8 @@ struct Codec<std::vector<T>> {
 namespace detail {
 // Reads { "ref": ID } or { "ref": ID, "component": TYPE } and defers the binding; null empties.
 void ReadRef(RefBase& out, const Json& v, LoadContext& ctx, const std::string& path,
-             const std::string& expected, std::function<std::string(RefBase&, GameObject&,
-                                                                    const std::string&)> bind);
+             const std::string& expected,
+             std::function<std::string(RefBase&, GameObject&, const std::string&)> bind);
 std::string BindGameObject(RefBase& out, GameObject& target, const std::string& component);
 std::string BindComponent(RefBase& out, GameObject& target, const std::string& component,
                           const std::function<Component*(Component*)>& fits,
@@ -303,20 +311,20 @@ struct Codec<Ref<T>> {
     }
     static void Read(Ref<T>& out, const Json& v, LoadContext& ctx, const std::string& path) {
         out.reset();
-        detail::ReadRef(out, v, ctx, path, Name(),
-                        [](RefBase& r, GameObject& g, const std::string& comp) -> std::string {
-                            if constexpr (std::is_same_v<T, GameObject> ||
-                                          std::is_same_v<T, Object>) {
-                                return detail::BindGameObject(r, g, comp);
-                            } else {
-                                return detail::BindComponent(
-                                    r, g, comp,
-                                    [](Component* c) -> Component* {
-                                        return dynamic_cast<T*>(c) ? c : nullptr;
-                                    },
-                                    typeid(T).name());
-                            }
-                        });
+        detail::ReadRef(
+            out, v, ctx, path, Name(),
+            [](RefBase& r, GameObject& g, const std::string& comp) -> std::string {
+                if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Object>) {
+                    return detail::BindGameObject(r, g, comp);
+                } else {
+                    return detail::BindComponent(
+                        r, g, comp,
+                        [](Component* c) -> Component* {
+                            return dynamic_cast<T*>(c) ? c : nullptr;
+                        },
+                        typeid(T).name());
+                }
+            });
     }
     static Json Write(const Ref<T>& v, DumpContext& ctx) { return ctx.RefTo(v.get()); }
     static void Visit(Ref<T>& v, const RefVisitor& f, const std::string& path) { f(v, path); }
@@ -383,13 +391,12 @@ struct TypeBuilder {
         return *this;
     }
 
-private:
+  private:
     template <class C, class M>
     TypeBuilder& Add(const char* name, M C::*member, bool runtime) {
         static_assert(std::is_base_of_v<C, T>);
         info.fields.push_back(MakeField<M>(
-            name, [member](void* self) -> M& { return static_cast<T*>(self)->*member; },
-            runtime));
+            name, [member](void* self) -> M& { return static_cast<T*>(self)->*member; }, runtime));
         return *this;
     }
 };
@@ -419,25 +426,32 @@ namespace detail {
 template <class A>
 auto ConvertArg(const Value& v) {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return ArgAsInt(v) != 0;
-    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return static_cast<D>(ArgAsInt(v));
-    else if constexpr (std::is_floating_point_v<D>) return static_cast<D>(ArgAsFloat(v));
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgAsInt(v) != 0;
+    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+        return static_cast<D>(ArgAsInt(v));
+    else if constexpr (std::is_floating_point_v<D>)
+        return static_cast<D>(ArgAsFloat(v));
     else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
         return D(ArgAsText(v));
     else if constexpr (requires { typename D::element_type; })
         return D(ArgAsObjectOf<typename D::element_type>(v));
-    else if constexpr (std::is_pointer_v<D>) return ArgAsObjectOf<std::remove_pointer_t<D>>(v);
-    else static_assert(sizeof(D) == 0, "operation argument must be int, float, text or object");
+    else if constexpr (std::is_pointer_v<D>)
+        return ArgAsObjectOf<std::remove_pointer_t<D>>(v);
+    else
+        static_assert(sizeof(D) == 0, "operation argument must be int, float, text or object");
 }
 template <class A>
 constexpr ArgKind KindFor() {
     using D = std::remove_cvref_t<A>;
     if constexpr (std::is_same_v<D, bool> || std::is_integral_v<D> || std::is_enum_v<D>)
         return ArgKind::Int;
-    else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
+    else if constexpr (std::is_floating_point_v<D>)
+        return ArgKind::Float;
     else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
         return ArgKind::Text;
-    else return ArgKind::Object;
+    else
+        return ArgKind::Object;
 }
 }  // namespace detail
 
@@ -478,7 +492,8 @@ bool DeclareType(const char* name, void (*build)(TypeBuilder<T>&)) {
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             info.make = []() -> Component* { return new T(); };
         if (!info.baseCpp && !std::is_same_v<T, Behaviour> && !std::is_same_v<T, Component>)
-            info.baseCpp = std::is_base_of_v<Behaviour, T> ? &typeid(Behaviour) : &typeid(Component);
+            info.baseCpp =
+                std::is_base_of_v<Behaviour, T> ? &typeid(Behaviour) : &typeid(Component);
         TypeBuilder<T> b{info};
         s_build(b);
     });
@@ -490,15 +505,15 @@ bool DeclareType(const char* name, void (*build)(TypeBuilder<T>&)) {
 #define BB_CAT(a, b) BB_CAT2(a, b)
 
 // Registers component class T under the scene-file name NAME; the body fills `type`.
-#define BB_REGISTER(T, NAME)                                                      \
-    static void BB_CAT(bb_register_, T)(::bb::TypeBuilder<T> & type);             \
-    [[maybe_unused]] static const bool BB_CAT(bb_registered_, T) =                \
-        ::bb::DeclareType<T>(NAME, &BB_CAT(bb_register_, T));                     \
+#define BB_REGISTER(T, NAME)                                          \
+    static void BB_CAT(bb_register_, T)(::bb::TypeBuilder<T> & type); \
+    [[maybe_unused]] static const bool BB_CAT(bb_registered_, T) =    \
+        ::bb::DeclareType<T>(NAME, &BB_CAT(bb_register_, T));         \
     static void BB_CAT(bb_register_, T)([[maybe_unused]] ::bb::TypeBuilder<T> & type)
 
 // Enumerations: BB_ENUM(PlayerState, "PlayerState", {{"onFoot", 0}, {"onRide", 1}});
-#define BB_ENUM(E, NAME, ...)                                       \
-    [[maybe_unused]] static const bool BB_CAT(bb_enum_, E) =        \
+#define BB_ENUM(E, NAME, ...)                                \
+    [[maybe_unused]] static const bool BB_CAT(bb_enum_, E) = \
         ::bb::Registry::DeclareEnum(typeid(E), ::bb::EnumInfo{NAME, __VA_ARGS__})
 
 // Plain records held in lists (objective records, waypoints, ...):
@@ -515,13 +530,13 @@ struct StructBuilder {
     }
 };
 }  // namespace bb
-#define BB_STRUCT(S, NAME)                                                             \
-    static void BB_CAT(bb_struct_, S)(::bb::StructBuilder<S> & s);                     \
-    [[maybe_unused]] static const bool BB_CAT(bb_structed_, S) =                       \
-        ::bb::Registry::DeclareStruct(typeid(S), [] {                                  \
-            ::bb::StructInfo info{NAME, {}};                                           \
-            ::bb::StructBuilder<S> b{info};                                            \
-            BB_CAT(bb_struct_, S)(b);                                                  \
-            return info;                                                               \
-        });                                                                            \
+#define BB_STRUCT(S, NAME)                                         \
+    static void BB_CAT(bb_struct_, S)(::bb::StructBuilder<S> & s); \
+    [[maybe_unused]] static const bool BB_CAT(bb_structed_, S) =   \
+        ::bb::Registry::DeclareStruct(typeid(S), [] {              \
+            ::bb::StructInfo info{NAME, {}};                       \
+            ::bb::StructBuilder<S> b{info};                        \
+            BB_CAT(bb_struct_, S)(b);                              \
+            return info;                                           \
+        });                                                        \
     static void BB_CAT(bb_struct_, S)([[maybe_unused]] ::bb::StructBuilder<S> & s)

@@ -26,7 +26,7 @@ struct Coroutine {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -48,7 +48,7 @@ public:
     explicit operator bool() const { return static_cast<bool>(h_); }
     Handle Release() { return std::exchange(h_, {}); }
 
-private:
+  private:
     Handle h_;
 };
 

@@ -76,7 +76,7 @@ struct Seq : Behaviour {
 };
 
 class RoutineTest : public test::EngineTest {
-protected:
+  protected:
     Seq& seq = GameObject::Create("seq")->AddComponent<Seq>();
     bool Has(const std::string& s) const {
         return std::find(seq.steps.begin(), seq.steps.end(), s) != seq.steps.end();
@@ -124,7 +124,9 @@ TEST_F(RoutineTest, TimeScaleZeroHoldsGameTimeWaitsButNotRealTimeOnes) {
     EXPECT_FALSE(Has("end@30"));
     EXPECT_TRUE(Has("real@30"));
     EXPECT_TRUE(Has("frames@3"));
-    EXPECT_EQ(std::count_if(seq.steps.begin(), seq.steps.end(), [](auto& s) { return s.rfind("end", 0) == 0; }), 0);
+    EXPECT_EQ(std::count_if(seq.steps.begin(), seq.steps.end(),
+                            [](auto& s) { return s.rfind("end", 0) == 0; }),
+              0);
     Time::timeScale = 1;
     Frames(30);
     EXPECT_TRUE(Has("end@150"));
@@ -150,8 +152,8 @@ TEST_F(RoutineTest, AwaitingAnotherSequence) {
     seq.StartCoroutine(seq.Parent());
     EXPECT_EQ(seq.steps, (std::vector<std::string>{"parent@0", "child@0"}));
     Frames(6);
-    EXPECT_EQ(seq.steps, (std::vector<std::string>{"parent@0", "child@0", "child-done@6",
-                                                   "parent-done@6"}));
+    EXPECT_EQ(seq.steps,
+              (std::vector<std::string>{"parent@0", "child@0", "child-done@6", "parent-done@6"}));
 }
 
 TEST_F(RoutineTest, DisablingTheBehaviourKeepsSequencesDeactivatingEndsThem) {
@@ -204,13 +206,15 @@ TEST_F(RoutineTest, MissingReferenceEndsTheSequenceWithOneLine) {
     EXPECT_TRUE(Has("frames@2"));
     auto texts = Debug::Texts();
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], "MissingReference: an empty reference was used in a timed sequence of Seq on 'seq'");
+    EXPECT_EQ(texts[0],
+              "MissingReference: an empty reference was used in a timed sequence of Seq on 'seq'");
 }
 
 TEST_F(RoutineTest, CannotStartOnAnInactiveObject) {
     seq.gameObject().SetActive(false);
     EXPECT_FALSE(seq.StartCoroutine(seq.Frames(1)));
-    EXPECT_TRUE(Debug::Contains("Coroutine couldn't be started because the game object 'seq' is inactive!"));
+    EXPECT_TRUE(Debug::Contains(
+        "Coroutine couldn't be started because the game object 'seq' is inactive!"));
 }
 
 }  // namespace

@@ -8,9 +8,13 @@
 
 namespace bb {
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
 
-Scheduler& Scheduler::Current() { return Engine::Get().scheduler(); }
+Scheduler& Scheduler::Current() {
+    return Engine::Get().scheduler();
+}
 
 void Scheduler::Clear() {
     for (auto& [id, r] : records_)
@@ -184,7 +188,9 @@ void Scheduler::Fire(const Timer& t) {
             if (r && r->token == t.token) Resume(t.id);
             break;
         }
-        case Kind::Invoke: FireInvoke(t); break;
+        case Kind::Invoke:
+            FireInvoke(t);
+            break;
         case Kind::Destroy: {
             auto it = destroys_.find(t.id);
             if (it == destroys_.end()) break;
@@ -232,8 +238,10 @@ void Scheduler::RunDue() {
             Report(owner, std::current_exception(), "a timed sequence");
             continue;
         }
-        if (done) Resume(u.id);
-        else until_.push_back(std::move(u));
+        if (done)
+            Resume(u.id);
+        else
+            until_.push_back(std::move(u));
     }
 }
 
@@ -247,7 +255,9 @@ void Scheduler::RunFixed() {
     }
 }
 
-void Scheduler::RunEndOfFrame() { RunList(endOfFrame_); }
+void Scheduler::RunEndOfFrame() {
+    RunList(endOfFrame_);
+}
 
 // --- delayed calls and destroys --------------------------------------------------------------
 
@@ -289,7 +299,8 @@ void Scheduler::CancelInvokes(const Component& owner, std::string_view method, b
     for (auto it = invokes_.begin(); it != invokes_.end();) {
         if (it->second.owner == &owner && (all || it->second.method == method))
             it = invokes_.erase(it);
-        else ++it;
+        else
+            ++it;
     }
 }
 
@@ -303,8 +314,8 @@ bool Scheduler::IsInvoking(const Component& owner, std::string_view method) cons
 void Scheduler::DestroyLater(Object& target, double delay) {
     const uint64_t id = nextId_++;
     destroys_[id] = RefBase(&target);
-    game_.push({Time::time + delay - Time::kEpsilon, seq_++, id, 0, Time::frameCount - 1,
-                Kind::Destroy});
+    game_.push(
+        {Time::time + delay - Time::kEpsilon, seq_++, id, 0, Time::frameCount - 1, Kind::Destroy});
 }
 
 // --- awaiters --------------------------------------------------------------------------------

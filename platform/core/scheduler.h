@@ -18,7 +18,7 @@ namespace bb {
 class Component;
 
 class Scheduler {
-public:
+  public:
     Scheduler() = default;
     ~Scheduler();
     static Scheduler& Current();
@@ -52,7 +52,7 @@ public:
 
     void Clear();  // ends everything without running it (engine shutdown)
 
-private:
+  private:
     struct Record {
         RoutineHandle h;
         Component* owner = nullptr;

@@ -5,9 +5,9 @@
 namespace bb {
 
 struct Time {
-    static inline double time = 0;           // scaled game time since start
-    static inline double unscaledTime = 0;   // real time since start
-    static inline double deltaTime = 0;      // scaled frame time (fixedDeltaTime inside FixedUpdate)
+    static inline double time = 0;          // scaled game time since start
+    static inline double unscaledTime = 0;  // real time since start
+    static inline double deltaTime = 0;     // scaled frame time (fixedDeltaTime inside FixedUpdate)
     static inline double unscaledDeltaTime = 0;
     static inline double timeScale = 1;
     static inline double fixedDeltaTime = 0.02;

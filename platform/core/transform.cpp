@@ -25,7 +25,8 @@ glm::mat4 WorldMatrix(const Transform& t) {
 std::vector<std::unique_ptr<GameObject>>* Siblings(GameObject& g, Engine* engine) {
     if (g.parentObject())
         return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&g.parentObject()->children());
-    if (engine) return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&engine->scene().roots());
+    if (engine)
+        return const_cast<std::vector<std::unique_ptr<GameObject>>*>(&engine->scene().roots());
     return nullptr;
 }
 }  // namespace
@@ -61,13 +62,15 @@ Vector3 Transform::lossyScale() const {
 void Transform::SetPosition(const Vector3& p) {
     if (const Transform* par = parent())
         localPosition_ = Vector3(glm::inverse(WorldMatrix(*par)) * glm::vec4(p, 1));
-    else localPosition_ = p;
+    else
+        localPosition_ = p;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
     if (const Transform* par = parent())
         localRotation_ = glm::normalize(glm::inverse(par->rotation()) * q);
-    else localRotation_ = glm::normalize(q);
+    else
+        localRotation_ = glm::normalize(q);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -89,8 +92,10 @@ void Transform::Translate(const Vector3& delta, Space space) {
 
 void Transform::Rotate(const Vector3& eulers, Space space) {
     Quaternion e = math::Euler(eulers);
-    if (space == Space::Self) localRotation_ = glm::normalize(localRotation_ * e);
-    else SetRotation(e * rotation());
+    if (space == Space::Self)
+        localRotation_ = glm::normalize(localRotation_ * e);
+    else
+        SetRotation(e * rotation());
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
@@ -106,14 +111,15 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
     SetRotation(math::LookRotation(dir, up));
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject().children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(gameObject().children().size());
+}
 
 Transform& Transform::GetChild(int index) const {
     auto& kids = gameObject().children();
     if (index < 0 || index >= static_cast<int>(kids.size()))
-        throw std::out_of_range("Transform child out of bounds: " + std::to_string(index) +
-                                " of " + std::to_string(kids.size()) + " on '" +
-                                gameObject().path() + "'");
+        throw std::out_of_range("Transform child out of bounds: " + std::to_string(index) + " of " +
+                                std::to_string(kids.size()) + " on '" + gameObject().path() + "'");
     return kids[index]->transform();
 }
 
@@ -159,7 +165,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         throw std::logic_error("SetParent across scenes: '" + g.name() + "'");
     }
     auto* from = Siblings(g, engine);
-    if (!from) throw std::logic_error("SetParent on an object that has no owner: '" + g.name() + "'");
+    if (!from)
+        throw std::logic_error("SetParent on an object that has no owner: '" + g.name() + "'");
     const Vector3 wp = position();
     const Quaternion wr = rotation();
     const Vector3 ws = lossyScale();
@@ -168,8 +175,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     std::unique_ptr<GameObject> self = std::move(*it);
     from->erase(it);
     g.parent_ = newParent ? &newParent->gameObject() : nullptr;
-    if (g.parent_) g.parent_->children_.push_back(std::move(self));
-    else engine->scene_->roots_.push_back(std::move(self));
+    if (g.parent_)
+        g.parent_->children_.push_back(std::move(self));
+    else
+        engine->scene_->roots_.push_back(std::move(self));
 
     if (worldPositionStays) {
         SetPosition(wp);
@@ -178,8 +187,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                               ps.z != 0 ? ws.z / ps.z : ws.z);
     }
-    if (engine) engine->OnActiveChanged(g);
-    else g.activeInHierarchy_ = g.activeSelf_ && (!g.parent_ || g.parent_->activeInHierarchy_);
+    if (engine)
+        engine->OnActiveChanged(g);
+    else
+        g.activeInHierarchy_ = g.activeSelf_ && (!g.parent_ || g.parent_->activeInHierarchy_);
 }
 
 Ref<Transform> Transform::Find(std::string_view path) const {

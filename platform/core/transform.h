@@ -11,7 +11,7 @@ namespace bb {
 enum class Space { Self, World };
 
 class Transform : public Component {
-public:
+  public:
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
@@ -64,7 +64,7 @@ public:
     // A direct child by name, or a path of names below this one ("Panel/OK").
     Ref<Transform> Find(std::string_view path) const;
 
-private:
+  private:
     int SiblingCount() const;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};

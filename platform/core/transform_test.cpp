@@ -13,7 +13,8 @@ using TransformTest = test::EngineTest;
 
 void ExpectNear(const Vector3& a, const Vector3& b, const char* what) {
     EXPECT_TRUE(math::Approximately(a, b, 1e-4f))
-        << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
+        << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
+        << ", " << b.z << ")";
 }
 
 TEST_F(TransformTest, EulerConventions) {
@@ -22,16 +23,17 @@ TEST_F(TransformTest, EulerConventions) {
         Vector3 forward;
     };
     const Case cases[] = {
-        {{0, 90, 0}, {1, 0, 0}},    // turning right about y faces +x
-        {{90, 0, 0}, {0, -1, 0}},   // pitching down about x faces -y
-        {{0, 0, 90}, {0, 0, 1}},    // rolling keeps forward
+        {{0, 90, 0}, {1, 0, 0}},            // turning right about y faces +x
+        {{90, 0, 0}, {0, -1, 0}},           // pitching down about x faces -y
+        {{0, 0, 90}, {0, 0, 1}},            // rolling keeps forward
         {{30, 90, 0}, {0.866f, -0.5f, 0}},  // z, then x, then y
     };
     for (auto& c : cases) ExpectNear(math::Euler(c.euler) * math::kForward, c.forward, "forward");
     // Angles read back in [0, 360) and turn into the same rotation.
     for (Vector3 e : {Vector3(10, 20, 30), Vector3(350, 200, 5), Vector3(0, 270, 0)}) {
         Vector3 back = math::EulerAngles(math::Euler(e));
-        ExpectNear(math::Euler(back) * Vector3(1, 2, 3), math::Euler(e) * Vector3(1, 2, 3), "round trip");
+        ExpectNear(math::Euler(back) * Vector3(1, 2, 3), math::Euler(e) * Vector3(1, 2, 3),
+                   "round trip");
         EXPECT_GE(back.y, 0);
         EXPECT_LT(back.y, 360);
     }
@@ -106,10 +108,13 @@ struct Manager : Behaviour {
     void Awake() override { instance = this; }
     void Use() { instance->gameObject().SetActive(false); }
 };
-BB_REGISTER(Manager, "TransformTestManager") { type.Static("instance", &Manager::instance); }
+BB_REGISTER(Manager, "TransformTestManager") {
+    type.Static("instance", &Manager::instance);
+}
 
 TEST_F(TransformTest, ClassWideReferencesGoEmptyWithTheirScene) {
-    Load(R"({ "scene": "A", "objects": [ { "name": "M", "components": [ { "type": "TransformTestManager" } ] } ] })");
+    Load(
+        R"({ "scene": "A", "objects": [ { "name": "M", "components": [ { "type": "TransformTestManager" } ] } ] })");
     ASSERT_TRUE(Manager::instance);
     Load(R"({ "scene": "B", "objects": [] })");
     EXPECT_FALSE(Manager::instance);
@@ -117,8 +122,9 @@ TEST_F(TransformTest, ClassWideReferencesGoEmptyWithTheirScene) {
     auto& m = GameObject::Create("other")->AddComponent<Manager>();
     Manager::instance.reset();
     engine->Guard(&m, "Use", [&] { m.Use(); });
-    EXPECT_TRUE(Debug::Contains(
-        "MissingReference: the class-wide field 'TransformTestManager.instance' is empty (in TransformTestManager.Use on 'other')"))
+    EXPECT_TRUE(
+        Debug::Contains("MissingReference: the class-wide field 'TransformTestManager.instance' is "
+                        "empty (in TransformTestManager.Use on 'other')"))
         << ::testing::PrintToString(Debug::Texts());
 }
 

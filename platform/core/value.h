@@ -14,11 +14,16 @@ using Value = std::variant<std::monostate, int, float, std::string, Ref<Object>>
 
 inline ArgKind KindOf(const Value& v) {
     switch (v.index()) {
-        case 1: return ArgKind::Int;
-        case 2: return ArgKind::Float;
-        case 3: return ArgKind::Text;
-        case 4: return ArgKind::Object;
-        default: return ArgKind::None;
+        case 1:
+            return ArgKind::Int;
+        case 2:
+            return ArgKind::Float;
+        case 3:
+            return ArgKind::Text;
+        case 4:
+            return ArgKind::Object;
+        default:
+            return ArgKind::None;
     }
 }
 

@@ -8,10 +8,14 @@ namespace bb {
 namespace {
 const char* CallName(AdCall c) {
     switch (c) {
-        case AdCall::LoadRewardedVideo: return "LoadRewardedVideo";
-        case AdCall::IsRewardedVideoAvailable: return "IsRewardedVideoAvailable";
-        case AdCall::ShowRewardedVideo: return "ShowRewardedVideo";
-        case AdCall::ShowInterstitial: return "ShowInterstitial";
+        case AdCall::LoadRewardedVideo:
+            return "LoadRewardedVideo";
+        case AdCall::IsRewardedVideoAvailable:
+            return "IsRewardedVideoAvailable";
+        case AdCall::ShowRewardedVideo:
+            return "ShowRewardedVideo";
+        case AdCall::ShowInterstitial:
+            return "ShowInterstitial";
     }
     return "?";
 }
@@ -46,10 +50,14 @@ bool AdService::IsRewardedVideoAvailable(int placement) {
 void AdService::ShowRewardedVideo(int placement) {
     const std::string what = "rewarded video at placement " + std::to_string(placement);
     bool shown = false;
-    if (!Known(placement)) Debug::Log("Ads: no placement " + std::to_string(placement));
-    else if (showing_) Debug::Log("Ads: " + what + " refused, an advert is on screen");
-    else if (!rewarded_.count(placement)) Debug::Log("Ads: no " + what);
-    else shown = true;
+    if (!Known(placement))
+        Debug::Log("Ads: no placement " + std::to_string(placement));
+    else if (showing_)
+        Debug::Log("Ads: " + what + " refused, an advert is on screen");
+    else if (!rewarded_.count(placement))
+        Debug::Log("Ads: no " + what);
+    else
+        shown = true;
     requests_.push_back({AdCall::ShowRewardedVideo, placement, shown});
     if (!shown) return;
     showing_ = ShowingAd{AdKind::RewardedVideo, placement, kRewardedSeconds, 0};
@@ -59,9 +67,12 @@ void AdService::ShowRewardedVideo(int placement) {
 void AdService::ShowInterstitial(int placement) {
     const std::string what = "interstitial at placement " + std::to_string(placement);
     bool shown = false;
-    if (!Known(placement)) Debug::Log("Ads: no placement " + std::to_string(placement));
-    else if (showing_) Debug::Log("Ads: " + what + " refused, an advert is on screen");
-    else shown = true;
+    if (!Known(placement))
+        Debug::Log("Ads: no placement " + std::to_string(placement));
+    else if (showing_)
+        Debug::Log("Ads: " + what + " refused, an advert is on screen");
+    else
+        shown = true;
     requests_.push_back({AdCall::ShowInterstitial, placement, shown});
     if (!shown) return;
     showing_ = ShowingAd{AdKind::Interstitial, placement, kInterstitialSeconds, 0};
@@ -128,10 +139,16 @@ void AdService::Reset() {
     handlers_.clear();
 }
 
-AdPlayback::AdPlayback(Engine& engine) : engine_(engine) { engine_.AddSystem(*this); }
+AdPlayback::AdPlayback(Engine& engine) : engine_(engine) {
+    engine_.AddSystem(*this);
+}
 
-AdPlayback::~AdPlayback() { engine_.RemoveSystem(*this); }
+AdPlayback::~AdPlayback() {
+    engine_.RemoveSystem(*this);
+}
 
-void AdPlayback::ProcessInput() { AdService::Instance().Advance(Time::unscaledDeltaTime); }
+void AdPlayback::ProcessInput() {
+    AdService::Instance().Advance(Time::unscaledDeltaTime);
+}
 
 }  // namespace bb

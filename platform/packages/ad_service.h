@@ -22,7 +22,12 @@
 
 namespace bb {
 
-enum class AdCall { LoadRewardedVideo, IsRewardedVideoAvailable, ShowRewardedVideo, ShowInterstitial };
+enum class AdCall {
+    LoadRewardedVideo,
+    IsRewardedVideoAvailable,
+    ShowRewardedVideo,
+    ShowInterstitial
+};
 enum class AdKind { RewardedVideo, Interstitial };
 
 struct AdRequest {
@@ -41,7 +46,7 @@ struct ShowingAd {
 };
 
 class AdService {
-public:
+  public:
     static constexpr int kPlacements = 5;  // placement numbers 0 to 4
     static constexpr double kRewardedSeconds = 2.0;
     static constexpr double kInterstitialSeconds = 1.0;
@@ -75,7 +80,7 @@ public:
     // Everything back to a fresh run: no requests, no advert, no handlers, no rewarded videos.
     void Reset();
 
-private:
+  private:
     struct Handler {
         HandlerId id;
         RefBase owner;
@@ -95,14 +100,14 @@ private:
 // Plays the advert on screen forward by the frame's real time, at the input step (an advert
 // closing is like a tap on its close button). One per engine, made by the program.
 class AdPlayback : public System {
-public:
+  public:
     explicit AdPlayback(Engine& engine);
     ~AdPlayback() override;
     AdPlayback(const AdPlayback&) = delete;
     AdPlayback& operator=(const AdPlayback&) = delete;
     void ProcessInput() override;
 
-private:
+  private:
     Engine& engine_;
 };
 

@@ -10,18 +10,20 @@
 
 namespace bb {
 // Failures name the calls, not their bytes.
-void PrintTo(const AdRequest& r, std::ostream* os) { *os << ToString(r); }
+void PrintTo(const AdRequest& r, std::ostream* os) {
+    *os << ToString(r);
+}
 
 namespace {
 
 class Probe : public Behaviour {
-public:
+  public:
     int completed = 0;
 };
 BB_REGISTER(Probe, "AdServiceTestProbe") {}
 
 class AdServiceTest : public test::EngineTest {
-protected:
+  protected:
     AdServiceTest() { ads.Reset(); }
     ~AdServiceTest() override { ads.Reset(); }
     AdService& ads = AdService::Instance();
@@ -39,11 +41,11 @@ TEST_F(AdServiceTest, RecordsEveryRequestInOrderWithItsAnswer) {
     EXPECT_FALSE(ads.IsRewardedVideoAvailable(7));
     ads.ShowRewardedVideo(1);  // none there
     ads.ShowRewardedVideo(2);
-    ads.ShowInterstitial(0);   // the video is still playing
+    ads.ShowInterstitial(0);  // the video is still playing
     const std::vector<AdRequest> expected = {
-        {AdCall::LoadRewardedVideo, 0, true},         {AdCall::IsRewardedVideoAvailable, 0, false},
-        {AdCall::IsRewardedVideoAvailable, 3, true},  {AdCall::IsRewardedVideoAvailable, 7, false},
-        {AdCall::ShowRewardedVideo, 1, false},        {AdCall::ShowRewardedVideo, 2, true},
+        {AdCall::LoadRewardedVideo, 0, true},        {AdCall::IsRewardedVideoAvailable, 0, false},
+        {AdCall::IsRewardedVideoAvailable, 3, true}, {AdCall::IsRewardedVideoAvailable, 7, false},
+        {AdCall::ShowRewardedVideo, 1, false},       {AdCall::ShowRewardedVideo, 2, true},
         {AdCall::ShowInterstitial, 0, false},
     };
     EXPECT_EQ(ads.requests(), expected);

@@ -6,8 +6,8 @@
 namespace bb {
 namespace {
 std::string Build(std::string_view host) {
-    return "https://" + std::string(host) + std::string(StorePage::kPath) + "?id=" +
-           std::string(StorePage::kAppId);
+    return "https://" + std::string(host) + std::string(StorePage::kPath) +
+           "?id=" + std::string(StorePage::kAppId);
 }
 std::string& Current() {
     static std::string address = Build(StorePage::kDefaultHost);
@@ -20,7 +20,9 @@ std::string Printable(const std::string& s) {
     if (s.size() > 80) out += "...";
     return out;
 }
-bool IsAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool IsAlnum(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 }  // namespace
 
 bool StorePage::IsBareHostName(std::string_view host) {
@@ -42,7 +44,8 @@ bool StorePage::IsBareHostName(std::string_view host) {
 bool StorePage::SetHost(const std::string& host) {
     if (!IsBareHostName(host)) {
         Current() = Build(kDefaultHost);
-        Debug::Log("Store host '" + Printable(host) + "' is not a bare host name; the store page stays at " +
+        Debug::Log("Store host '" + Printable(host) +
+                   "' is not a bare host name; the store page stays at " +
                    std::string(kDefaultHost));
         return false;
     }
@@ -50,8 +53,12 @@ bool StorePage::SetHost(const std::string& host) {
     return true;
 }
 
-const std::string& StorePage::Address() { return Current(); }
+const std::string& StorePage::Address() {
+    return Current();
+}
 
-void StorePage::Open() { Application::OpenURL(Address()); }
+void StorePage::Open() {
+    Application::OpenURL(Address());
+}
 
 }  // namespace bb

@@ -8,7 +8,7 @@
 namespace bb {
 
 class StorePage {
-public:
+  public:
     static constexpr std::string_view kDefaultHost = "play.google.com";
     static constexpr std::string_view kPath = "/store/apps/details";
     static constexpr std::string_view kAppId = "com.Tovrinsk.brumbolt";
@@ -17,7 +17,8 @@ public:
     // log line. False when it fell back.
     static bool SetHost(const std::string& host);
     static bool IsBareHostName(std::string_view host);
-    static const std::string& Address();  // https://HOST/store/apps/details?id=com.Tovrinsk.brumbolt
+    static const std::string&
+    Address();  // https://HOST/store/apps/details?id=com.Tovrinsk.brumbolt
     // Hands the address to the platform (the store app or the browser).
     static void Open();
 };

@@ -9,10 +9,11 @@
 namespace bb {
 namespace {
 
-constexpr const char* kDefaultAddress = "https://play.google.com/store/apps/details?id=com.Tovrinsk.brumbolt";
+constexpr const char* kDefaultAddress =
+    "https://play.google.com/store/apps/details?id=com.Tovrinsk.brumbolt";
 
 class StorePageTest : public ::testing::Test {
-protected:
+  protected:
     StorePageTest() {
         Debug::SetEcho(false);
         Debug::Clear();
@@ -32,7 +33,8 @@ TEST_F(StorePageTest, TheDefaultAddressIsTheStoreDetailsPage) {
 TEST_F(StorePageTest, ABareHostNameReplacesOnlyTheHost) {
     for (const char* host : {"store.example.org", "localhost", "mirror-2.example.co", "10.0.0.7"}) {
         EXPECT_TRUE(StorePage::SetHost(host)) << host;
-        EXPECT_EQ(StorePage::Address(), "https://" + std::string(host) + "/store/apps/details?id=com.Tovrinsk.brumbolt");
+        EXPECT_EQ(StorePage::Address(),
+                  "https://" + std::string(host) + "/store/apps/details?id=com.Tovrinsk.brumbolt");
     }
     EXPECT_TRUE(Debug::Texts().empty());
 }
@@ -45,10 +47,24 @@ TEST_F(StorePageTest, AnythingButABareHostFallsBackToTheDefault) {
     for (int i = 0; i < 5; ++i) longName += std::string(50, 'b') + ".";
     longName += "com";  // 258 characters
     const std::string cases[] = {
-        "", "https://evil.example", "evil.example/path", "evil.example?id=x", "evil.example#x",
-        "user@evil.example", "evil.example:8080", "evil .example", "-evil.example", "evil-.example",
-        "evil..example", ".example", "example.", "évil.example", "evil.example\n[t=0.000 f=0] fake",
-        longLabel + ".example", longName, "javascript:alert(1)",
+        "",
+        "https://evil.example",
+        "evil.example/path",
+        "evil.example?id=x",
+        "evil.example#x",
+        "user@evil.example",
+        "evil.example:8080",
+        "evil .example",
+        "-evil.example",
+        "evil-.example",
+        "evil..example",
+        ".example",
+        "example.",
+        "évil.example",
+        "evil.example\n[t=0.000 f=0] fake",
+        longLabel + ".example",
+        longName,
+        "javascript:alert(1)",
     };
     for (const std::string& host : cases) {
         StorePage::SetHost("good.example");
@@ -56,11 +72,14 @@ TEST_F(StorePageTest, AnythingButABareHostFallsBackToTheDefault) {
         EXPECT_FALSE(StorePage::SetHost(host)) << host;
         EXPECT_EQ(StorePage::Address(), kDefaultAddress) << host;
         ASSERT_EQ(Debug::Texts().size(), 1u) << host;
-        EXPECT_EQ(Debug::Texts()[0].find('\n'), std::string::npos) << "a refused setting cannot fake log lines";
+        EXPECT_EQ(Debug::Texts()[0].find('\n'), std::string::npos)
+            << "a refused setting cannot fake log lines";
     }
     Debug::Clear();
     StorePage::SetHost("evil.example/x");
-    EXPECT_EQ(Debug::Texts()[0], "Store host 'evil.example/x' is not a bare host name; the store page stays at play.google.com");
+    EXPECT_EQ(Debug::Texts()[0],
+              "Store host 'evil.example/x' is not a bare host name; the store page stays at "
+              "play.google.com");
 }
 
 }  // namespace

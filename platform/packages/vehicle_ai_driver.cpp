@@ -14,7 +14,9 @@ void VehicleAIDriver::Release() {
     controller->aiSteer = 0;
 }
 
-void VehicleAIDriver::OnDisable() { Release(); }
+void VehicleAIDriver::OnDisable() {
+    Release();
+}
 
 void VehicleAIDriver::FixedUpdate() {
     auto controller = GetComponent<VehicleController>();

@@ -15,9 +15,13 @@ float VehicleController::speed() const {
     return rb ? rb->speed() : 0.0f;
 }
 
-Ref<Rigidbody> VehicleController::body() const { return GetComponent<Rigidbody>(); }
+Ref<Rigidbody> VehicleController::body() const {
+    return GetComponent<Rigidbody>();
+}
 
-void VehicleController::StartEngine() { engineRunning = true; }
+void VehicleController::StartEngine() {
+    engineRunning = true;
+}
 
 void VehicleController::Act(GameObject*) {}
 
@@ -37,9 +41,12 @@ void VehicleController::ReadInput() {
     if (Input::GetKey("A") || Input::GetKey("Left")) keys -= 1;
     const VehicleSettings& settings = VehicleSettings::Instance();
     float touch = 0;
-    if (settings.steerByTilt) touch = settings.tilt;
-    else if (settings.steeringWheel) touch = settings.wheel;
-    else touch = (rightHeld ? 1.0f : 0.0f) - (leftHeld ? 1.0f : 0.0f);
+    if (settings.steerByTilt)
+        touch = settings.tilt;
+    else if (settings.steeringWheel)
+        touch = settings.wheel;
+    else
+        touch = (rightHeld ? 1.0f : 0.0f) - (leftHeld ? 1.0f : 0.0f);
     // The keys always work, so a keyboard can take over from a phone's tilt.
     steer = std::clamp(keys != 0 ? keys : touch, -1.0f, 1.0f);
 }
@@ -59,8 +66,10 @@ void VehicleController::FixedUpdate() {
     Vector3 push = forward * (throttle * acceleration);
     if (brake > 0) {
         // The brake pedal backs a standing car up once it has stopped rolling forward.
-        if (along > 0.2f) push -= forward * (brake * brakeDeceleration);
-        else if (along > -reverseSpeed) push -= forward * (brake * acceleration * 0.5f);
+        if (along > 0.2f)
+            push -= forward * (brake * brakeDeceleration);
+        else if (along > -reverseSpeed)
+            push -= forward * (brake * acceleration * 0.5f);
     }
     if (along >= maxSpeed && throttle > 0) push = Vector3{0, 0, 0};
     rb->AddForce(push, ForceMode::Acceleration);
@@ -78,7 +87,9 @@ void VehicleController::FixedUpdate() {
     rb->angularVelocity = spin;
 }
 
-void VehicleController::OnDisable() { throttle = brake = steer = 0; }
+void VehicleController::OnDisable() {
+    throttle = brake = steer = 0;
+}
 
 BB_REGISTER(VehicleController, "VehicleController") {
     type.Field("acceleration", &VehicleController::acceleration);

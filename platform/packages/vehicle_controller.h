@@ -16,12 +16,12 @@ namespace bb {
 
 class VehicleController : public Behaviour {
   public:
-    float acceleration = 8;    // m/s² at full throttle
+    float acceleration = 8;  // m/s² at full throttle
     float brakeDeceleration = 14;
-    float reverseSpeed = 5;    // the brake backs up a standing car to at most this
+    float reverseSpeed = 5;  // the brake backs up a standing car to at most this
     float maxSpeed = 30;
-    float turnRate = 70;       // degrees per second at full lock, once moving briskly
-    float grip = 6;            // how fast sideways slide dies away, per second
+    float turnRate = 70;  // degrees per second at full lock, once moving briskly
+    float grip = 6;       // how fast sideways slide dies away, per second
 
     bool canControl = false;
     bool engineRunning = false;

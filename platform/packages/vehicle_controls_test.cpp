@@ -23,7 +23,8 @@ class VehicleControlsTest : public EngineTest {
         Load(R"({ "scene": "T", "objects": [
             { "name": "Car", "tag": "PlayerVehicle", "components": [ { "type": "VehicleController" } ] },
             { "name": "C", "components": [ { "type": "Canvas" } ], "children": [
-              )" + Control("Gas", 100, R"("VehiclePedal", "fields": { "control": "Gas" })") + "," +
+              )" +
+             Control("Gas", 100, R"("VehiclePedal", "fields": { "control": "Gas" })") + "," +
              Control("Brake", 300, R"("VehiclePedal", "fields": { "control": "Brake" })") + "," +
              Control("Left", 500, R"("VehiclePedal", "fields": { "control": "Left" })") + "," +
              Control("Right", 700, R"("VehiclePedal", "fields": { "control": "Right" })") + "," +
@@ -35,8 +36,10 @@ class VehicleControlsTest : public EngineTest {
     static std::string Control(const std::string& name, int x, const std::string& type) {
         return R"({ "name": ")" + name + R"(", "components": [
             { "type": "RectTransform", "fields": { "anchorMin": [0, 0], "anchorMax": [0, 0],
-                "anchoredPosition": [)" + std::to_string(x) + R"(, 100], "sizeDelta": [120, 120] } },
-            { "type": "Image" }, { "type": )" + type + " } ] }";
+                "anchoredPosition": [)" +
+               std::to_string(x) + R"(, 100], "sizeDelta": [120, 120] } },
+            { "type": "Image" }, { "type": )" +
+               type + " } ] }";
     }
     Vector2 At(const std::string& name) { return ui::RectOf(Obj("C/" + name)).center(); }
     VehicleController& car() { return Get<VehicleController>("Car"); }
@@ -56,7 +59,8 @@ TEST_F(VehicleControlsTest, EachPedalHoldsItsControlOnlyWhilePressed) {
         const Vector2 p = At(c.name);
         events->PointerDown(p.x, p.y);
         Frames(1);
-        for (const Case& other : cases) EXPECT_EQ(car().*other.held, other.held == c.held) << other.name;
+        for (const Case& other : cases)
+            EXPECT_EQ(car().*other.held, other.held == c.held) << other.name;
         events->PointerUp(p.x, p.y);
         Frames(1);
         EXPECT_FALSE(car().*c.held);

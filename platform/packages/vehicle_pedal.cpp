@@ -13,15 +13,27 @@ void VehiclePedal::Hold(bool on) {
             vehicle = car->GetComponent<VehicleController>();
     if (!vehicle) return;
     switch (control) {
-        case PedalControl::Gas: vehicle->gasHeld = on; break;
-        case PedalControl::Brake: vehicle->brakeHeld = on; break;
-        case PedalControl::Left: vehicle->leftHeld = on; break;
-        case PedalControl::Right: vehicle->rightHeld = on; break;
+        case PedalControl::Gas:
+            vehicle->gasHeld = on;
+            break;
+        case PedalControl::Brake:
+            vehicle->brakeHeld = on;
+            break;
+        case PedalControl::Left:
+            vehicle->leftHeld = on;
+            break;
+        case PedalControl::Right:
+            vehicle->rightHeld = on;
+            break;
     }
 }
 
-void VehiclePedal::OnPointerDown(PointerEventData&) { Hold(true); }
-void VehiclePedal::OnPointerUp(PointerEventData&) { Hold(false); }
+void VehiclePedal::OnPointerDown(PointerEventData&) {
+    Hold(true);
+}
+void VehiclePedal::OnPointerUp(PointerEventData&) {
+    Hold(false);
+}
 void VehiclePedal::OnDisable() {
     if (held) Hold(false);
 }

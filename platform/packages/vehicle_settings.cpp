@@ -7,6 +7,8 @@ VehicleSettings& VehicleSettings::Instance() {
     return settings;
 }
 
-void VehicleSettings::Reset() { Instance() = VehicleSettings{}; }
+void VehicleSettings::Reset() {
+    Instance() = VehicleSettings{};
+}
 
 }  // namespace bb

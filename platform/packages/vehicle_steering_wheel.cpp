@@ -21,9 +21,13 @@ void VehicleSteeringWheel::OnDrag(PointerEventData& data) {
     Set(range > 0 ? (data.position.x - pressX_) / range : 0);
 }
 
-void VehicleSteeringWheel::OnPointerUp(PointerEventData&) { Set(0); }
+void VehicleSteeringWheel::OnPointerUp(PointerEventData&) {
+    Set(0);
+}
 
-void VehicleSteeringWheel::OnDisable() { Set(0); }
+void VehicleSteeringWheel::OnDisable() {
+    Set(0);
+}
 
 BB_REGISTER(VehicleSteeringWheel, "VehicleSteeringWheel") {
     type.Field("range", &VehicleSteeringWheel::range);

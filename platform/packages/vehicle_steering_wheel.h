@@ -13,8 +13,8 @@ class VehicleSteeringWheel : public Behaviour,
                              public IDragHandler,
                              public IPointerUpHandler {
   public:
-    float range = 150;   // pixels of sideways pull to full lock
-    float turn = 0;      // -1 (full left) to 1 (full right)
+    float range = 150;  // pixels of sideways pull to full lock
+    float turn = 0;     // -1 (full left) to 1 (full right)
 
     void OnPointerDown(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;

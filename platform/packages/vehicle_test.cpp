@@ -27,7 +27,8 @@ class VehicleTest : public EngineTest {
             { "name": "Car", "components": [
                 { "type": "BoxCollider", "fields": { "size": [2, 1, 4] } },
                 { "type": "Rigidbody", "fields": { "useGravity": false, "mass": 1000 } },
-                { "type": "VehicleController" } )" + extra + R"( ] },
+                { "type": "VehicleController" } )" +
+             extra + R"( ] },
             { "name": "W1", "transform": { "position": [30, 0, 40] } },
             { "name": "Cam", "components": [ { "type": "VehicleCamera" } ] },
             { "name": "Dash", "components": [ { "type": "VehicleDashboard" } ] }
@@ -35,7 +36,9 @@ class VehicleTest : public EngineTest {
         Frames(1);
     }
     VehicleController& car() { return Get<VehicleController>("Car"); }
-    float Along() { return glm::dot(Get<Rigidbody>("Car").velocity, Obj("Car").transform().forward()); }
+    float Along() {
+        return glm::dot(Get<Rigidbody>("Car").velocity, Obj("Car").transform().forward());
+    }
 };
 
 TEST_F(VehicleTest, ThrottleMovesTheCarOnlyWhileItIsControlledWithTheEngineOn) {
@@ -48,7 +51,8 @@ TEST_F(VehicleTest, ThrottleMovesTheCarOnlyWhileItIsControlledWithTheEngineOn) {
         {true, true, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.canControl) + std::to_string(c.engine) + std::to_string(c.enabled));
+        SCOPED_TRACE(std::to_string(c.canControl) + std::to_string(c.engine) +
+                     std::to_string(c.enabled));
         LoadCar();
         car().canControl = c.canControl;
         car().engineRunning = c.engine;
@@ -124,7 +128,8 @@ TEST_F(VehicleTest, AIDriverHeadsForItsWaypointAndStopsDrivingWhenStopped) {
     Frames(180);
     EXPECT_GT(car().speed(), 3);
     EXPECT_LT(car().speed(), 9) << "the maximum speed holds";
-    const Vector3 to = glm::normalize(Obj("W1").transform().position() - Obj("Car").transform().position());
+    const Vector3 to =
+        glm::normalize(Obj("W1").transform().position() - Obj("Car").transform().position());
     EXPECT_GT(glm::dot(Obj("Car").transform().forward(), to), 0.8f);
 
     // A traffic stop: no more speed, the driver and the controller switched off.

@@ -5,7 +5,7 @@
 namespace bb {
 namespace {
 class PathContext : public DumpContext {
-public:
+  public:
     Json RefTo(const Object* target) override {
         if (!target) return nullptr;
         if (auto* g = dynamic_cast<const GameObject*>(target)) return Json{{"ref", g->path()}};
@@ -15,7 +15,9 @@ public:
     }
 };
 
-Json Vec(const Vector3& v) { return Json::array({v.x, v.y, v.z}); }
+Json Vec(const Vector3& v) {
+    return Json::array({v.x, v.y, v.z});
+}
 
 void DumpObject(const GameObject& g, PathContext& ctx, Json& out) {
     Json o;

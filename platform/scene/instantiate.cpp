@@ -10,7 +10,7 @@ namespace bb {
 namespace {
 
 class CopyContext : public DumpContext {
-public:
+  public:
     CopyContext(const GameObject& root, std::unordered_map<std::string, GameObject*>* outside)
         : outside_(outside) {
         Collect(root);
@@ -33,7 +33,7 @@ public:
         return r;
     }
 
-private:
+  private:
     void Collect(const GameObject& g) {
         inside_.insert(&g);
         for (auto& ch : g.children()) Collect(*ch);
@@ -86,8 +86,9 @@ Ref<GameObject> Place(std::unique_ptr<GameObject> g, Transform* parent, const Ve
 
 std::unique_ptr<GameObject> BuildTemplate(const Template& t) {
     if (!t) {
-        Debug::Log("Instantiate: the template " + (t.name.empty() ? std::string("reference is empty")
-                                                                  : "\"" + t.name + "\" is not loaded"));
+        Debug::Log("Instantiate: the template " + (t.name.empty()
+                                                       ? std::string("reference is empty")
+                                                       : "\"" + t.name + "\" is not loaded"));
         return nullptr;
     }
     SceneBuilder b(t.data->file, SceneManager::Templates());

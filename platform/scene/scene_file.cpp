@@ -15,7 +15,9 @@ struct TooDeep {};
 std::string Join(const std::string& path, const std::string& key) {
     return path.empty() ? key : path + "." + key;
 }
-std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+std::string Index(const std::string& path, size_t i) {
+    return path + "[" + std::to_string(i) + "]";
+}
 
 std::string FieldNames(const TypeInfo& t) {
     std::string names;
@@ -45,7 +47,8 @@ bool IsSafeRelativePath(const std::string& path) {
     size_t start = 0;
     while (true) {
         size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!IsSafeName(part)) return false;
         if (slash == std::string::npos) return true;
         start = slash + 1;
@@ -79,8 +82,8 @@ bool ReadJsonFile(const std::string& file, const FileLimits& limits, Json& out, 
         };
         out = Json::parse(text, cb);
     } catch (const TooDeep&) {
-        issue.message = "the JSON is nested more than " + std::to_string(limits.maxJsonDepth) +
-                        " levels deep";
+        issue.message =
+            "the JSON is nested more than " + std::to_string(limits.maxJsonDepth) + " levels deep";
         return false;
     } catch (const Json::parse_error& e) {
         std::string what = e.what();
@@ -119,13 +122,19 @@ std::shared_ptr<const TemplateData> TemplateCache::Get(const std::string& name,
     } else {
         for (auto& [k, v] : j.items())
             if (k != "template" && k != "object")
-                e.issues.push_back({file, k, "unexpected key (a template file has \"template\" and \"object\")", false});
+                e.issues.push_back(
+                    {file, k, "unexpected key (a template file has \"template\" and \"object\")",
+                     false});
         if (!j.contains("object") || !j["object"].is_object())
-            e.issues.push_back({file, "object", "a template file needs its root \"object\"", false});
+            e.issues.push_back(
+                {file, "object", "a template file needs its root \"object\"", false});
         else if (j.contains("template") && j["template"] != name)
-            e.issues.push_back({file, "template", "the file names itself " + j["template"].dump() +
-                                                  ", not \"" + name + "\"", false});
-        bool broken = std::any_of(e.issues.begin(), e.issues.end(), [](auto& i) { return !i.warning; });
+            e.issues.push_back(
+                {file, "template",
+                 "the file names itself " + j["template"].dump() + ", not \"" + name + "\"",
+                 false});
+        bool broken =
+            std::any_of(e.issues.begin(), e.issues.end(), [](auto& i) { return !i.warning; });
         if (!broken) {
             auto data = std::make_shared<TemplateData>();
             data->name = name;
@@ -179,8 +188,10 @@ std::shared_ptr<const TemplateData> SceneBuilder::LoadTemplate(const std::string
         issues_.push_back(i);
         if (!i.warning) ++errors_;
     }
-    if (!data && found.empty()) Error(path, "the template \"" + name + "\" could not be loaded");
-    else if (!data) Error(path, "the template \"" + name + "\" is broken (see above)");
+    if (!data && found.empty())
+        Error(path, "the template \"" + name + "\" could not be loaded");
+    else if (!data)
+        Error(path, "the template \"" + name + "\" is broken (see above)");
     return data;
 }
 
@@ -212,8 +223,10 @@ std::unique_ptr<Scene> SceneBuilder::BuildScene(const Json& root) {
         if (k != "scene" && k != "objects")
             Error(k, "unexpected key (a scene file has \"scene\" and \"objects\")");
     std::string name;
-    if (!root.contains("scene") || !root["scene"].is_string()) Error("scene", "a scene file needs its \"scene\" name");
-    else name = root["scene"].get<std::string>();
+    if (!root.contains("scene") || !root["scene"].is_string())
+        Error("scene", "a scene file needs its \"scene\" name");
+    else
+        name = root["scene"].get<std::string>();
     auto scene = std::make_unique<Scene>(name);
     if (!root.contains("objects") || !root["objects"].is_array()) {
         Error("objects", "a scene file needs a list of \"objects\"");
@@ -228,7 +241,8 @@ std::unique_ptr<Scene> SceneBuilder::BuildScene(const Json& root) {
         return nullptr;
     }
     for (size_t i = 0; i < objects.size(); ++i)
-        if (auto g = Object(objects[i], Index("objects", i), nullptr, 1)) scene->AddRoot(std::move(g));
+        if (auto g = Object(objects[i], Index("objects", i), nullptr, 1))
+            scene->AddRoot(std::move(g));
     Bind();
     if (failed()) return nullptr;
     return scene;
@@ -249,20 +263,24 @@ std::unique_ptr<GameObject> SceneBuilder::Object(const Json& j, const std::strin
         return nullptr;
     }
     if (depth > limits_.maxObjectDepth) {
-        Error(path, "objects are nested more than " + std::to_string(limits_.maxObjectDepth) + " levels deep");
+        Error(path, "objects are nested more than " + std::to_string(limits_.maxObjectDepth) +
+                        " levels deep");
         return nullptr;
     }
-    static const char* kKeys[] = {"id", "name", "tag", "active", "transform", "components", "children", "template"};
+    static const char* kKeys[] = {"id",        "name",       "tag",      "active",
+                                  "transform", "components", "children", "template"};
     for (auto& [k, v] : j.items())
         if (std::find(std::begin(kKeys), std::end(kKeys), k) == std::end(kKeys))
-            Error(Join(path, k), "unexpected key of an object (expected id, name, tag, active, "
-                                 "transform, components, children, template)");
+            Error(Join(path, k),
+                  "unexpected key of an object (expected id, name, tag, active, "
+                  "transform, components, children, template)");
 
     std::unique_ptr<GameObject> g;
     if (j.contains("template")) {
         // An instance of a template: its own tree, then this entry's changes on top.
         if (!j["template"].is_string()) {
-            Error(Join(path, "template"), "expected a template name, found " + Describe(j["template"]));
+            Error(Join(path, "template"),
+                  "expected a template name, found " + Describe(j["template"]));
             return nullptr;
         }
         auto data = LoadTemplate(Join(path, "template"), j["template"].get<std::string>());
@@ -281,20 +299,28 @@ std::unique_ptr<GameObject> SceneBuilder::Object(const Json& j, const std::strin
             std::string id = j["id"].get<std::string>();
             if (!ids_.emplace(id, g.get()).second)
                 Error(Join(path, "id"), "the id \"" + id + "\" is used twice in this file");
-            else if (!j.contains("name") && !j.contains("template")) g->SetName(id);
+            else if (!j.contains("name") && !j.contains("template"))
+                g->SetName(id);
         }
     }
     if (j.contains("name")) {
-        if (j["name"].is_string()) g->SetName(j["name"].get<std::string>());
-        else Error(Join(path, "name"), "expected a text, found " + Describe(j["name"]));
+        if (j["name"].is_string())
+            g->SetName(j["name"].get<std::string>());
+        else
+            Error(Join(path, "name"), "expected a text, found " + Describe(j["name"]));
     }
     if (j.contains("tag")) {
-        if (j["tag"].is_string()) g->tag_ = j["tag"].get<std::string>().empty() ? "Untagged" : j["tag"].get<std::string>();
-        else Error(Join(path, "tag"), "expected a text, found " + Describe(j["tag"]));
+        if (j["tag"].is_string())
+            g->tag_ =
+                j["tag"].get<std::string>().empty() ? "Untagged" : j["tag"].get<std::string>();
+        else
+            Error(Join(path, "tag"), "expected a text, found " + Describe(j["tag"]));
     }
     if (j.contains("active")) {
-        if (j["active"].is_boolean()) g->activeSelf_ = j["active"].get<bool>();
-        else Error(Join(path, "active"), "expected a boolean, found " + Describe(j["active"]));
+        if (j["active"].is_boolean())
+            g->activeSelf_ = j["active"].get<bool>();
+        else
+            Error(Join(path, "active"), "expected a boolean, found " + Describe(j["active"]));
     }
     g->activeInHierarchy_ = g->activeSelf_ && (!parent || parent->activeInHierarchy_);
     if (j.contains("transform")) TransformFields(*g, j["transform"], Join(path, "transform"));
@@ -372,15 +398,18 @@ void SceneBuilder::Components(GameObject& g, const Json& list, const std::string
         Component& comp = g.AddComponent(*type);
         componentPaths_.push_back({&comp, p});
         if (c.contains("enabled")) {
-            if (!type->behaviour) Error(Join(p, "enabled"), typeName + " cannot be switched off");
+            if (!type->behaviour)
+                Error(Join(p, "enabled"), typeName + " cannot be switched off");
             else if (!c["enabled"].is_boolean())
                 Error(Join(p, "enabled"), "expected a boolean, found " + Describe(c["enabled"]));
-            else static_cast<Behaviour&>(comp).SetEnabled(c["enabled"].get<bool>());
+            else
+                static_cast<Behaviour&>(comp).SetEnabled(c["enabled"].get<bool>());
         }
         if (!c.contains("fields")) continue;
         const Json& fields = c["fields"];
         if (!fields.is_object()) {
-            Error(Join(p, "fields"), "expected an object of field values, found " + Describe(fields));
+            Error(Join(p, "fields"),
+                  "expected an object of field values, found " + Describe(fields));
             continue;
         }
         for (auto& [k, v] : fields.items()) {
@@ -388,8 +417,8 @@ void SceneBuilder::Components(GameObject& g, const Json& list, const std::string
             const FieldInfo* f = type->FindField(k, &owner);
             const std::string fp = Join(Join(p, "fields"), k);
             if (!f) {
-                Error(fp, "unknown field \"" + k + "\" of " + typeName + " (expected one of: " +
-                              FieldNames(*type) + ")");
+                Error(fp, "unknown field \"" + k + "\" of " + typeName +
+                              " (expected one of: " + FieldNames(*type) + ")");
                 continue;
             }
             void* self = owner->cast ? owner->cast(&comp) : &comp;
@@ -421,11 +450,15 @@ void SceneBuilder::CollectEmptyReferences() {
         comp->type().ForEachField([&](const TypeInfo& owner, const FieldInfo& f) {
             if (f.runtime || !comp->UsesField(f.name)) return;
             void* self = owner.cast ? owner.cast(comp) : comp;
-            f.visit(self, [&](RefBase& r, const std::string& fieldPath) {
-                if (!r.alive())
-                    Warning(Join(Join(path, "fields"), fieldPath),
-                            "empty reference (" + comp->typeName() + " on '" + comp->gameObject().path() + "')");
-            }, f.name);
+            f.visit(
+                self,
+                [&](RefBase& r, const std::string& fieldPath) {
+                    if (!r.alive())
+                        Warning(Join(Join(path, "fields"), fieldPath),
+                                "empty reference (" + comp->typeName() + " on '" +
+                                    comp->gameObject().path() + "')");
+                },
+                f.name);
         });
     }
 }

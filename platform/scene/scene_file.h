@@ -50,14 +50,15 @@ bool IsSafeRelativePath(const std::string& path);
 
 // Templates by name, parsed once and shared (thread-safe).
 class TemplateCache {
-public:
+  public:
     explicit TemplateCache(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
     // Null with issues when the template is missing or broken. Issues found while checking a
     // template are reported with the template's own file name.
-    std::shared_ptr<const TemplateData> Get(const std::string& name, std::vector<LoadIssue>& issues);
+    std::shared_ptr<const TemplateData> Get(const std::string& name,
+                                            std::vector<LoadIssue>& issues);
     const std::string& assetsDir() const { return assetsDir_; }
 
-private:
+  private:
     struct Entry {
         std::shared_ptr<const TemplateData> data;
         std::vector<LoadIssue> issues;
@@ -70,7 +71,7 @@ private:
 
 // Builds objects from scene-file JSON. One builder per file or template instance.
 class SceneBuilder : public LoadContext {
-public:
+  public:
     SceneBuilder(std::string file, TemplateCache& templates, FileLimits limits = {});
 
     // The whole scene file; null on any error (see issues()).
@@ -98,7 +99,7 @@ public:
     std::string ResolveAsset(const std::string& path, const std::string& asset) override;
     std::string AssetFile(const std::string& asset) override;
 
-private:
+  private:
     struct Deferred {
         std::string path;
         std::string id;

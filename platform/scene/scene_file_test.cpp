@@ -67,8 +67,10 @@ using test::FixtureDir;
 
 std::string OneThing(const std::string& fields, const std::string& extra = "") {
     return R"({ "scene": "T", "objects": [ { "id": "a", "name": "A", "components": [
-        { "type": "SceneTestThing", "fields": )" + fields + R"( } ] }, { "id": "b", "name": "B",
-        "components": [ { "type": "SceneTestThing" } ] } )" + extra + R"( ] })";
+        { "type": "SceneTestThing", "fields": )" +
+           fields + R"( } ] }, { "id": "b", "name": "B",
+        "components": [ { "type": "SceneTestThing" } ] } )" +
+           extra + R"( ] })";
 }
 
 TEST_F(SceneFileTest, EveryFieldKindIsRead) {
@@ -120,22 +122,27 @@ TEST_F(SceneFileTest, FaultsGiveOneErrorNamingFileAndPath) {
          c0 + ".fields.count: error: expected an integer, found the text \"three\""},
         {OneThing(R"({ "count": 1.5 })"),
          c0 + ".fields.count: error: expected a whole number, found the number 1.5"},
-        {OneThing(R"({ "speed": [1] })"), c0 + ".fields.speed: error: expected a number, found a list"},
+        {OneThing(R"({ "speed": [1] })"),
+         c0 + ".fields.speed: error: expected a number, found a list"},
         {OneThing(R"({ "offset": [1, 2] })"),
          c0 + ".fields.offset: error: expected a vector of 3 numbers, found a list of 2"},
-        {OneThing(R"({ "mode": "Medium" })"),
-         c0 + ".fields.mode: error: unknown value \"Medium\" for Mode (expected one of: Easy, Hard)"},
+        {OneThing(R"({ "mode": "Medium" })"), c0 + ".fields.mode: error: unknown value \"Medium\" "
+                                                   "for Mode (expected one of: Easy, Hard)"},
         {OneThing(R"({ "other": { "ref": "ghost" } })"),
          c0 + ".fields.other: error: no object has the id \"ghost\""},
-        {OneThing(R"({ "other": "b" })"),
-         c0 + ".fields.other: error: expected object reference as { \"ref\": ID }, found the text \"b\""},
+        {OneThing(R"({ "other": "b" })"), c0 + ".fields.other: error: expected object reference as "
+                                               "{ \"ref\": ID }, found the text \"b\""},
         {OneThing(R"({ "spawn": { "template": "Nowhere" } })"),
          FixtureDir() + "/templates/Nowhere.json: error: there is no template \"Nowhere\""},
-        {OneThing(R"({ "onUse": [{ "target": "b", "component": "SceneTestThing", "method": "Jump" }] })"),
-         c0 + ".fields.onUse[0].target: error: unknown operation \"Jump\" of SceneTestThing (it has: Hit, Say, SetEnabled)"},
-        {OneThing(R"({ "onUse": [{ "target": "b", "component": "SceneTestThing", "method": "Say" }] })"),
+        {OneThing(
+             R"({ "onUse": [{ "target": "b", "component": "SceneTestThing", "method": "Jump" }] })"),
+         c0 + ".fields.onUse[0].target: error: unknown operation \"Jump\" of SceneTestThing (it "
+              "has: Hit, Say, SetEnabled)"},
+        {OneThing(
+             R"({ "onUse": [{ "target": "b", "component": "SceneTestThing", "method": "Say" }] })"),
          c0 + ".fields.onUse[0].target: error: Say needs a text argument"},
-        {OneThing("{}", R"(, { "id": "a" })"), "test.json: objects[2].id: error: the id \"a\" is used twice in this file"},
+        {OneThing("{}", R"(, { "id": "a" })"),
+         "test.json: objects[2].id: error: the id \"a\" is used twice in this file"},
         {R"({ "scene": "T", "objects": [ { "actve": false } ] })",
          "test.json: objects[0].actve: error: unexpected key of an object (expected id, name, tag, "
          "active, transform, components, children, template)"},
@@ -151,15 +158,18 @@ TEST_F(SceneFileTest, BrokenJsonAndDeepNestingAreCaughtBeforeBuilding) {
     Json j;
     LoadIssue issue;
     EXPECT_FALSE(ReadJsonFile(FixtureDir() + "/broken/Broken.json", FileLimits{}, j, issue));
-    EXPECT_EQ(issue.Format(), FixtureDir() + "/broken/Broken.json: error: broken JSON: parse error at "
-              "line 1, column 61: syntax error while parsing object key - unexpected '}'; expected string literal");
+    EXPECT_EQ(issue.Format(), FixtureDir() +
+                                  "/broken/Broken.json: error: broken JSON: parse error at "
+                                  "line 1, column 61: syntax error while parsing object key - "
+                                  "unexpected '}'; expected string literal");
 
     std::string deep = R"({ "scene": "T", "objects": [ )";
     for (int i = 0; i < 100; ++i) deep += R"({ "children": [ )";
     for (int i = 0; i < 100; ++i) deep += "] }";
     deep += "] }";
     std::string got = LoadErrors(deep);
-    EXPECT_NE(got.find("error: objects are nested more than 64 levels deep"), std::string::npos) << got;
+    EXPECT_NE(got.find("error: objects are nested more than 64 levels deep"), std::string::npos)
+        << got;
 }
 
 TEST_F(SceneFileTest, ValidatorListsErrorsAndEmptyReferences) {
@@ -168,8 +178,11 @@ TEST_F(SceneFileTest, ValidatorListsErrorsAndEmptyReferences) {
     EXPECT_EQ(errors, 1);
     const std::string text = out.str();
     EXPECT_NE(text.find("Broken.json: error: broken JSON"), std::string::npos) << text;
-    EXPECT_NE(text.find("Warned.json: objects[0].components[0].fields.other: warning: empty reference "
-                        "(SceneTestThing on 'A')"), std::string::npos) << text;
+    EXPECT_NE(
+        text.find("Warned.json: objects[0].components[0].fields.other: warning: empty reference "
+                  "(SceneTestThing on 'A')"),
+        std::string::npos)
+        << text;
     EXPECT_NE(text.find("2 scene files, 1 errors, "), std::string::npos) << text;
 }
 
@@ -179,7 +192,8 @@ TEST_F(SceneFileTest, LoadSceneTakesEffectNextFrameAndAFailedLoadKeepsTheScene) 
     EXPECT_EQ(Obj("Root/Kid").transform().position(), Vector3(1, 2, 3));
     // A template instance inside the scene, placed and renamed by the scene.
     EXPECT_EQ(Obj("Root/PlacedCrate").GetComponent<Thing>()->count, 7);
-    EXPECT_EQ(Obj("Root/PlacedCrate").GetComponent<Thing>()->other.get(), &Obj("Root/PlacedCrate/Lid"));
+    EXPECT_EQ(Obj("Root/PlacedCrate").GetComponent<Thing>()->other.get(),
+              &Obj("Root/PlacedCrate/Lid"));
     Ref<GameObject> kid(&Obj("Root/Kid"));
 
     SceneManager::LoadScene("Broken");
@@ -207,7 +221,8 @@ TEST_F(SceneFileTest, BackgroundLoadMovesOneStageAFrame) {
         Frames(1);
         seen.push_back(op->progress());
     }
-    EXPECT_THAT(seen, ::testing::Pointwise(::testing::FloatNear(1e-6f), {0.1f, 0.3f, 0.5f, 0.7f, 1.0f}));
+    EXPECT_THAT(seen,
+                ::testing::Pointwise(::testing::FloatNear(1e-6f), {0.1f, 0.3f, 0.5f, 0.7f, 1.0f}));
     EXPECT_TRUE(op->isDone());
     EXPECT_EQ(SceneManager::activeSceneName(), "Small");
 
@@ -231,7 +246,8 @@ TEST_F(SceneFileTest, InstantiateTemplateAndCopyOfAnObject) {
     auto made = Instantiate(t.spawn, Vector3(0, 0, 9), Quaternion(1, 0, 0, 0));
     ASSERT_TRUE(made);
     EXPECT_EQ(made->transform().position(), Vector3(0, 0, 9));
-    EXPECT_EQ(made->GetComponent<Thing>()->other.get(), &made->transform().GetChild(0).gameObject());
+    EXPECT_EQ(made->GetComponent<Thing>()->other.get(),
+              &made->transform().GetChild(0).gameObject());
     EXPECT_EQ(GameObject::FindWithTag("crate"), made);
 
     t.count = 42;  // copies take the current values of registered fields

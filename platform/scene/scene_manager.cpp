@@ -55,7 +55,10 @@ struct SceneManager::Job {
 };
 
 SceneManager::SceneManager(Engine& engine, std::string assetsDir, bool lockstep)
-    : engine_(engine), assetsDir_(std::move(assetsDir)), lockstep_(lockstep), templates_(assetsDir_) {
+    : engine_(engine),
+      assetsDir_(std::move(assetsDir)),
+      lockstep_(lockstep),
+      templates_(assetsDir_) {
     previous_ = g_current;
     g_current = this;
     engine_.AddSystem(*this);
@@ -67,7 +70,9 @@ SceneManager::~SceneManager() {
     g_current = previous_;
 }
 
-SceneManager* SceneManager::Current() { return g_current; }
+SceneManager* SceneManager::Current() {
+    return g_current;
+}
 
 TemplateCache& SceneManager::Templates() {
     if (g_current) return g_current->templates_;
@@ -127,11 +132,13 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     TemplateCache& templates = sm->templates_;
     const bool lockstep = sm->lockstep_;
     sm->queue_.push_back(std::move(job));
-    j.worker = std::thread([&j, file, &templates, lockstep] { Work(j, file, templates, lockstep); });
+    j.worker =
+        std::thread([&j, file, &templates, lockstep] { Work(j, file, templates, lockstep); });
     return op;
 }
 
-void SceneManager::Work(Job& job, const std::string& file, TemplateCache& templates, bool lockstep) {
+void SceneManager::Work(Job& job, const std::string& file, TemplateCache& templates,
+                        bool lockstep) {
     Json root;
     LoadIssue issue;
     if (!ReadJsonFile(file, FileLimits{}, root, issue)) {
@@ -145,7 +152,8 @@ void SceneManager::Work(Job& job, const std::string& file, TemplateCache& templa
             // Stages 2..4 at each quarter; the last quarter ends with the load itself.
             while (stage < kStages - 1 && f >= static_cast<float>(stage) / (kStages - 1)) {
                 ++stage;
-                job.Checkpoint(stage, 0.1f + 0.8f * static_cast<float>(stage - 1) / (kStages - 1), lockstep);
+                job.Checkpoint(stage, 0.1f + 0.8f * static_cast<float>(stage - 1) / (kStages - 1),
+                               lockstep);
             }
             if (!lockstep && job.op) job.op->progress_ = 0.1f + 0.8f * f;
         };

@@ -21,7 +21,7 @@
 namespace bb {
 
 class AsyncOperation {
-public:
+  public:
     // 0 to 0.9 while loading, 0.9 when ready to replace the running scene, 1 when it has.
     float progress() const { return progress_.load(); }
     bool isDone() const { return done_; }
@@ -30,7 +30,7 @@ public:
     // When false, a finished load waits at 0.9 until it is set again.
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class SceneManager;
     std::atomic<float> progress_{0};
     bool done_ = false;
@@ -39,7 +39,7 @@ private:
 };
 
 class SceneManager : public System {
-public:
+  public:
     SceneManager(Engine& engine, std::string assetsDir, bool lockstep = true);
     ~SceneManager() override;
 
@@ -61,7 +61,7 @@ public:
 
     void BeginFrame() override;
 
-private:
+  private:
     struct Job;
     bool Validate(const std::string& name);
     static void Work(Job& job, const std::string& file, TemplateCache& templates, bool lockstep);

@@ -12,7 +12,7 @@ struct sqlite3_stmt;
 namespace bb {
 
 class SettingsStore {
-public:
+  public:
     // $XDG_DATA_HOME/brumbolt, or $HOME/.local/share/brumbolt when XDG_DATA_HOME is unset or
     // not absolute; the folder is created when it is opened.
     static std::string DefaultDirectory();
@@ -43,7 +43,7 @@ public:
     const std::string& path() const { return path_; }
     bool persistent() const { return persistent_; }
 
-private:
+  private:
     enum class Kind { Int, Float, Text };
     struct Row;
 
@@ -71,7 +71,7 @@ private:
 // The game's single point of access. Scripts call these from the main thread; the store
 // behind them opens on first use, in DefaultDirectory() unless Open named another folder.
 class PlayerPrefs {
-public:
+  public:
     static void Open(const std::string& dir);  // replaces any open store
     static void Close();
     static SettingsStore& Store();  // opens DefaultDirectory() on first use if none is open

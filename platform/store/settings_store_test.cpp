@@ -83,7 +83,7 @@ std::string QueryOne(const std::string& path, const std::string& sql) {
 
 // A fresh folder per test and an empty log, so every test sees only what its store said.
 class TempDirTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = "/tmp/bb_store_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -569,7 +569,7 @@ TEST_F(SettingsFallback, FailedWriteIsLoggedWithItsKeyAndLaterWritesSucceed) {
 
 // Sets an environment variable (or removes it, for nullopt) for one scope.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value)
@@ -584,7 +584,7 @@ public:
             unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -608,7 +608,7 @@ TEST(SettingsDefaultDirectory, FollowsXdgDataHomeOnlyWhenAbsolute) {
 }
 
 class SettingsPlayerPrefs : public TempDirTest {
-protected:
+  protected:
     void TearDown() override {
         PlayerPrefs::Close();
         TempDirTest::TearDown();

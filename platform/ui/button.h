@@ -10,7 +10,7 @@
 namespace bb {
 
 class Button : public Selectable, public IPointerClickHandler {
-public:
+  public:
     Event onClick;
 
     void OnPointerClick() override;

@@ -1,9 +1,10 @@
 // Buttons as the HUD, the popups and the mini-games use them.
+#include "platform/ui/button.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/application.h"
 #include "platform/core/registry.h"
-#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
@@ -17,10 +18,12 @@ std::vector<std::string> g_calls;
 struct Recorder : Behaviour {
     void Editor() { g_calls.push_back("editor"); }
 };
-BB_REGISTER(Recorder, "UiTestRecorder") { type.Op("Editor", &Recorder::Editor); }
+BB_REGISTER(Recorder, "UiTestRecorder") {
+    type.Op("Editor", &Recorder::Editor);
+}
 
 class ButtonTest : public test::EngineTest {
-protected:
+  protected:
     ButtonTest() {
         g_calls.clear();
         Screen::SetSize(1280, 720);
@@ -91,8 +94,10 @@ TEST_F(ButtonTest, AButtonOutOfUseIgnoresClicks) {
         for (bool withUi : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (withUi ? ", event system" : ", engine click"));
             Build();
-            if (withUi) events = std::make_unique<EventSystem>(*engine);
-            else events.reset();
+            if (withUi)
+                events = std::make_unique<EventSystem>(*engine);
+            else
+                events.reset();
             c.apply();
             Frames(1);
             g_calls.clear();

@@ -9,7 +9,7 @@
 namespace bb {
 
 class Canvas : public Behaviour {
-public:
+  public:
     int sortingOrder = 0;          // higher is drawn on top and hit first
     bool overrideSorting = false;  // a canvas inside another: its own sortingOrder counts
 

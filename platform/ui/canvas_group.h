@@ -7,10 +7,10 @@
 namespace bb {
 
 class CanvasGroup : public Behaviour {
-public:
-    float alpha = 1;              // multiplies with the groups above; read within 0..1
-    bool interactable = true;     // false: every control below shows and acts disabled
-    bool blocksRaycasts = true;   // false: the subtree is invisible to the pointer
+  public:
+    float alpha = 1;             // multiplies with the groups above; read within 0..1
+    bool interactable = true;    // false: every control below shows and acts disabled
+    bool blocksRaycasts = true;  // false: the subtree is invisible to the pointer
 };
 
 }  // namespace bb

@@ -103,8 +103,10 @@ void Dropdown::Start() {
 
 void Dropdown::OnPointerClick() {
     if (!isActiveAndEnabled() || !IsInteractable() || !ui::IsShown(gameObject())) return;
-    if (expanded_) Hide();
-    else Show();
+    if (expanded_)
+        Hide();
+    else
+        Show();
 }
 
 void Dropdown::BuildList() {

@@ -12,7 +12,7 @@
 namespace bb {
 
 class Dropdown : public Selectable, public IPointerClickHandler {
-public:
+  public:
     std::vector<std::string> options;
     Ref<Text> captionText;  // shows the selected option
     // The label of the designer's item template: open items copy its style, and the Image that
@@ -40,7 +40,7 @@ public:
     void Start() override;
     void OnPointerClick() override;
 
-private:
+  private:
     friend struct DropdownFile;
     void BuildList();
     int value_ = 0;

@@ -8,7 +8,7 @@ namespace bb {
 class Dropdown;
 
 class DropdownItem : public Behaviour, public IPointerClickHandler {
-public:
+  public:
     Ref<Dropdown> dropdown;
     int index = 0;
 

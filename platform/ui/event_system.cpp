@@ -9,7 +9,9 @@ EventSystem* g_current = nullptr;
 constexpr int kScriptPointer = -1;  // the runner's finger, apart from the window's
 constexpr int kDragSteps = 5;
 
-bool Enabled(const Component& c) { return c.isActiveAndEnabled(); }
+bool Enabled(const Component& c) {
+    return c.isActiveAndEnabled();
+}
 
 // The first object, from `g` up, with an enabled component that takes the event.
 template <class... I>
@@ -67,7 +69,9 @@ EventSystem::~EventSystem() {
     if (Engine::Current() == &engine_) engine_.RemoveSystem(*this);
 }
 
-EventSystem* EventSystem::current() { return g_current; }
+EventSystem* EventSystem::current() {
+    return g_current;
+}
 
 void EventSystem::PointerDown(float x, float y, int id) {
     queue_.push_back({Raw::Down, {x, y}, id});
@@ -75,21 +79,31 @@ void EventSystem::PointerDown(float x, float y, int id) {
 void EventSystem::PointerMove(float x, float y, int id) {
     queue_.push_back({Raw::Move, {x, y}, id});
 }
-void EventSystem::PointerUp(float x, float y, int id) { queue_.push_back({Raw::Up, {x, y}, id}); }
+void EventSystem::PointerUp(float x, float y, int id) {
+    queue_.push_back({Raw::Up, {x, y}, id});
+}
 
 void EventSystem::ProcessInput() {
     auto events = std::move(queue_);
     queue_.clear();
     for (const Raw& e : events) {
         switch (e.kind) {
-            case Raw::Down: Press(e.id, e.at); break;
-            case Raw::Move: MoveTo(e.id, e.at); break;
-            case Raw::Up: Release(e.id, e.at); break;
+            case Raw::Down:
+                Press(e.id, e.at);
+                break;
+            case Raw::Move:
+                MoveTo(e.id, e.at);
+                break;
+            case Raw::Up:
+                Release(e.id, e.at);
+                break;
         }
     }
 }
 
-void EventSystem::SceneChanged() { pointers_.clear(); }
+void EventSystem::SceneChanged() {
+    pointers_.clear();
+}
 
 PointerEventData EventSystem::DataFor(int id, const PointerState& p, Vector2 delta,
                                       GameObject* under) const {
@@ -128,8 +142,8 @@ void EventSystem::MoveTo(int id, Vector2 at) {
     const Vector2 delta = at - state.position;
     state.position = at;
     if (!state.down) return;
-    const bool begins = !state.dragging && state.drag &&
-                        glm::length(at - state.pressPosition) >= dragThreshold;
+    const bool begins =
+        !state.dragging && state.drag && glm::length(at - state.pressPosition) >= dragThreshold;
     const bool pressLost = begins && state.press && state.press != state.drag;
     if (begins) {
         state.dragging = true;

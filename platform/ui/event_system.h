@@ -17,7 +17,7 @@
 namespace bb {
 
 class EventSystem : public System, public PointerHandler {
-public:
+  public:
     explicit EventSystem(Engine& engine);
     ~EventSystem() override;
     EventSystem(const EventSystem&) = delete;
@@ -45,7 +45,7 @@ public:
     // How far (pixels) a pressed pointer moves before it drags instead of clicking.
     float dragThreshold = 5;
 
-private:
+  private:
     struct PointerState {
         bool down = false;
         bool dragging = false;

@@ -1,4 +1,6 @@
 // What the pointer reaches: the topmost target, and a picture dragged onto a slot.
+#include "platform/ui/event_system.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/application.h"
@@ -6,7 +8,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/testkit.h"
@@ -33,7 +34,9 @@ struct Picture : Behaviour, IBeginDragHandler, IDragHandler, IEndDragHandler {
         GetComponent<CanvasGroup>()->blocksRaycasts = true;
     }
 };
-BB_REGISTER(Picture, "UiTestPicture") { type.Field("letRaysThrough", &Picture::letRaysThrough); }
+BB_REGISTER(Picture, "UiTestPicture") {
+    type.Field("letRaysThrough", &Picture::letRaysThrough);
+}
 
 struct Slot : Behaviour, IDropHandler {
     Ref<GameObject> missing;
@@ -42,10 +45,12 @@ struct Slot : Behaviour, IDropHandler {
         missing->SetActive(false);  // throws when the designer left it out
     }
 };
-BB_REGISTER(Slot, "UiTestSlot") { type.Field("missing", &Slot::missing); }
+BB_REGISTER(Slot, "UiTestSlot") {
+    type.Field("missing", &Slot::missing);
+}
 
 class EventSystemTest : public test::EngineTest {
-protected:
+  protected:
     EventSystemTest() {
         g_log.clear();
         Screen::SetSize(1280, 720);
@@ -60,7 +65,8 @@ protected:
 std::string ButtonAt(const std::string& name, const std::string& imageFields = "{}") {
     return R"({ "name": ")" + name + R"(", "components": [
         { "type": "RectTransform", "fields": { "sizeDelta": [300, 100] } },
-        { "type": "Image", "fields": )" + imageFields + R"( }, { "type": "Button" } ] })";
+        { "type": "Image", "fields": )" +
+           imageFields + R"( }, { "type": "Button" } ] })";
 }
 
 TEST_F(EventSystemTest, TheTopmostTargetTakesTheClick) {
@@ -80,7 +86,8 @@ TEST_F(EventSystemTest, TheTopmostTargetTakesTheClick) {
         {"the later sibling is drawn over the earlier",
          scene(canvas("C", 0, ButtonAt("Under") + "," + ButtonAt("Over"))), "C/Under", "C/Over"},
         {"an image that is no raycast target lets the click through",
-         scene(canvas("C", 0, ButtonAt("Under") + "," + ButtonAt("Over", R"({ "raycastTarget": false })"))),
+         scene(canvas("C", 0,
+                      ButtonAt("Under") + "," + ButtonAt("Over", R"({ "raycastTarget": false })"))),
          "C/Under", "C/Under"},
         {"a higher sorting order wins over scene order",
          scene(canvas("Front", 1, ButtonAt("X")) + "," + canvas("Back", 0, ButtonAt("Y"))),
@@ -102,7 +109,8 @@ TEST_F(EventSystemTest, TheTopmostTargetTakesTheClick) {
 
 TEST_F(EventSystemTest, ReleasingOverAnotherButtonIsNoClick) {
     Load(R"({ "scene": "T", "objects": [ { "name": "C", "components": [ { "type": "Canvas" } ],
-        "children": [ )" + ButtonAt("A") + "," + ButtonAt("B") + R"( ] } ] })");
+        "children": [ )" +
+         ButtonAt("A") + "," + ButtonAt("B") + R"( ] } ] })");
     Get<RectTransform>("C/B").anchoredPosition = {0, -200};  // A at y 310..410, B at 510..610
     Listen("C/A");
     Listen("C/B");

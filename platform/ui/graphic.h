@@ -7,7 +7,7 @@
 namespace bb {
 
 class Graphic : public Behaviour {
-public:
+  public:
     Color color;
     bool raycastTarget = true;
     Color tint;  // set by the control that drives this graphic; white otherwise

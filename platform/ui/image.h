@@ -8,7 +8,7 @@ namespace bb {
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Graphic {
-public:
+  public:
     Asset sprite;
     FillMethod fillMethod = FillMethod::Radial360;
 
@@ -17,7 +17,7 @@ public:
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);
 
-private:
+  private:
     float fillAmount_ = 1;
 };
 

@@ -18,8 +18,8 @@ class GameObject;
 
 struct PointerEventData {
     int pointerId = 0;
-    Vector2 position{0, 0};       // screen pixels, top-left origin, y down
-    Vector2 delta{0, 0};          // since the pointer's last event
+    Vector2 position{0, 0};  // screen pixels, top-left origin, y down
+    Vector2 delta{0, 0};     // since the pointer's last event
     Vector2 pressPosition{0, 0};
     Ref<GameObject> pointerPress;  // the object that took the press
     Ref<GameObject> pointerDrag;   // the object being dragged
@@ -28,37 +28,37 @@ struct PointerEventData {
 };
 
 class IPointerDownHandler {
-public:
+  public:
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(PointerEventData& data) = 0;
 };
 
 class IPointerUpHandler {
-public:
+  public:
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(PointerEventData& data) = 0;
 };
 
 class IBeginDragHandler {
-public:
+  public:
     virtual ~IBeginDragHandler() = default;
     virtual void OnBeginDrag(PointerEventData& data) = 0;
 };
 
 class IDragHandler {
-public:
+  public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(PointerEventData& data) = 0;
 };
 
 class IEndDragHandler {
-public:
+  public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& data) = 0;
 };
 
 class IDropHandler {
-public:
+  public:
     virtual ~IDropHandler() = default;
     virtual void OnDrop(PointerEventData& data) = 0;
 };

@@ -28,7 +28,9 @@ ScreenRect RectTransform::Layout(const ScreenRect& parent) const {
     return {parent.x + left, parent.y + parent.height - (bottom + h), w, h};
 }
 
-Vector2 RectTransform::position() const { return PivotOnScreen(gameObject()); }
+Vector2 RectTransform::position() const {
+    return PivotOnScreen(gameObject());
+}
 
 void RectTransform::SetPosition(Vector2 screen) {
     const Vector2 d = screen - position();

@@ -8,7 +8,7 @@
 namespace bb {
 
 class RectTransform : public Component {
-public:
+  public:
     // Canvas units, y up (see ui_tree.h).
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};

@@ -1,8 +1,9 @@
 // Where elements land on screen, on the reference screen and on a wider, sharper phone.
+#include "platform/ui/rect_transform.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/application.h"
-#include "platform/ui/rect_transform.h"
 #include "tests/testkit.h"
 
 namespace bb {
@@ -14,7 +15,7 @@ void ExpectNear(Vector2 got, Vector2 want) {
 }
 
 class RectTransformTest : public test::EngineTest {
-protected:
+  protected:
     ~RectTransformTest() override { Screen::SetSize(1280, 720); }
 };
 

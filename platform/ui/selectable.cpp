@@ -35,8 +35,10 @@ void Selectable::RefreshTint() {
         if (auto image = GetComponent<Image>()) targetGraphic = image;
     Graphic* g = targetGraphic.get();
     if (!g) return;
-    if (!IsInteractable()) g->tint = colors.disabledColor;
-    else g->tint = pressed_ ? colors.pressedColor : colors.normalColor;
+    if (!IsInteractable())
+        g->tint = colors.disabledColor;
+    else
+        g->tint = pressed_ ? colors.pressedColor : colors.normalColor;
 }
 
 BB_STRUCT(ColorBlock, "ColorBlock") {

@@ -18,7 +18,7 @@ struct ColorBlock {
 };
 
 class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
-public:
+  public:
     bool interactable = true;
     ColorBlock colors;
     // The graphic the state colour tints; when not set, the Image on the same object.
@@ -38,7 +38,7 @@ public:
 
     void RefreshTint();
 
-private:
+  private:
     bool pressed_ = false;
 };
 

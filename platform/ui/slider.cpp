@@ -44,7 +44,9 @@ void Slider::OnPointerDown(PointerEventData& data) {
     FollowPointer(data);
 }
 
-void Slider::OnDrag(PointerEventData& data) { FollowPointer(data); }
+void Slider::OnDrag(PointerEventData& data) {
+    FollowPointer(data);
+}
 
 void Slider::FollowPointer(const PointerEventData& data) {
     if (!IsInteractable()) return;

@@ -10,7 +10,7 @@
 namespace bb {
 
 class Slider : public Selectable, public IDragHandler {
-public:
+  public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
@@ -28,7 +28,7 @@ public:
     void OnPointerDown(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
 
-private:
+  private:
     friend struct SliderFile;
     float Normalise(float v) const;
     void FollowPointer(const PointerEventData& data);

@@ -5,8 +5,14 @@
 namespace bb {
 
 BB_ENUM(TextAnchor, "TextAnchor",
-        {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
-         {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7},
+        {{"UpperLeft", 0},
+         {"UpperCenter", 1},
+         {"UpperRight", 2},
+         {"MiddleLeft", 3},
+         {"MiddleCenter", 4},
+         {"MiddleRight", 5},
+         {"LowerLeft", 6},
+         {"LowerCenter", 7},
          {"LowerRight", 8}});
 
 BB_REGISTER(Text, "Text") {

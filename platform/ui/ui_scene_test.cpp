@@ -18,7 +18,7 @@ namespace {
 using test::FixtureDir;
 
 class UiSceneTest : public test::EngineTest {
-protected:
+  protected:
     UiSceneTest() { Screen::SetSize(1280, 720); }
 };
 
@@ -57,7 +57,8 @@ TEST_F(UiSceneTest, TheFixtureRunsAsWritten) {
 }
 
 TEST_F(UiSceneTest, AMisspeltFieldNamesItsPath) {
-    const std::string got = LoadErrors(R"({ "scene": "T", "objects": [ { "name": "Bar", "components": [
+    const std::string got =
+        LoadErrors(R"({ "scene": "T", "objects": [ { "name": "Bar", "components": [
         { "type": "RectTransform" }, { "type": "Image", "fields": { "fillAmont": 0.5 } } ] } ] })");
     EXPECT_EQ(got.substr(0, got.find(" (expected")),
               "test.json: objects[0].components[1].fields.fillAmont: error: unknown field "

@@ -42,7 +42,7 @@ struct Layer {
 };
 
 class Collector {
-public:
+  public:
     std::vector<Layer> layers;
 
     void Root(GameObject& g) {
@@ -50,19 +50,22 @@ public:
         Visit(g, ScreenArea(), layers.size() - 1, 1.0f, true, true);
     }
 
-private:
+  private:
     void Visit(GameObject& g, const ScreenRect& parentRect, size_t layer, float alpha, bool rays,
                bool root) {
         if (!g.activeSelf()) return;
         ScreenRect rect = parentRect;
-        if (root) rect = ScreenArea();
-        else if (auto rt = g.GetComponent<RectTransform>()) rect = rt->Layout(parentRect);
+        if (root)
+            rect = ScreenArea();
+        else if (auto rt = g.GetComponent<RectTransform>())
+            rect = rt->Layout(parentRect);
 
         for (auto& c : g.components()) {
             if (c->destroyed()) continue;
             if (auto* canvas = dynamic_cast<Canvas*>(c.get())) {
                 if (!canvas->enabled()) return;
-                if (root) layers[layer].order = canvas->sortingOrder;
+                if (root)
+                    layers[layer].order = canvas->sortingOrder;
                 else if (canvas->overrideSorting) {
                     layers.push_back({canvas->sortingOrder, HierarchyKey(g), {}});
                     layer = layers.size() - 1;
@@ -76,8 +79,8 @@ private:
         for (auto& c : g.components()) {
             auto* graphic = dynamic_cast<Graphic*>(c.get());
             if (!graphic || graphic->destroyed() || !graphic->enabled()) continue;
-            layers[layer].items.push_back({&g, graphic, rect, alpha, layers[layer].order,
-                                           rays && graphic->raycastTarget});
+            layers[layer].items.push_back(
+                {&g, graphic, rect, alpha, layers[layer].order, rays && graphic->raycastTarget});
         }
         for (auto& child : g.children()) Visit(*child, rect, layer, alpha, rays, false);
     }
@@ -94,9 +97,13 @@ ScreenRect ScreenArea() {
     return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
-ScreenRect RectOf(const GameObject& g) { return Place(g).rect; }
+ScreenRect RectOf(const GameObject& g) {
+    return Place(g).rect;
+}
 
-bool IsUnderCanvas(const GameObject& g) { return Place(g).underCanvas; }
+bool IsUnderCanvas(const GameObject& g) {
+    return Place(g).underCanvas;
+}
 
 bool IsShown(const GameObject& g) {
     if (!g.activeInHierarchy()) return false;

@@ -36,9 +36,9 @@ struct UiElement {
     GameObject* object = nullptr;
     Graphic* graphic = nullptr;  // an Image or a Text
     ScreenRect rect;
-    float alpha = 1;             // the canvas groups' alphas above it, multiplied
-    int sortingOrder = 0;        // of the canvas it is drawn on
-    bool raycastable = false;    // raycastTarget, and no canvas group above lets rays through
+    float alpha = 1;           // the canvas groups' alphas above it, multiplied
+    int sortingOrder = 0;      // of the canvas it is drawn on
+    bool raycastable = false;  // raycastTarget, and no canvas group above lets rays through
 };
 
 namespace ui {

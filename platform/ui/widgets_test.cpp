@@ -12,7 +12,7 @@ namespace bb {
 namespace {
 
 class WidgetsTest : public test::EngineTest {
-protected:
+  protected:
     WidgetsTest() {
         Screen::SetSize(1280, 720);
         events = std::make_unique<EventSystem>(*engine);
@@ -21,7 +21,8 @@ protected:
     void LoadOne(const std::string& components) {
         Load(R"({ "scene": "T", "objects": [ { "name": "C", "components": [ { "type": "Canvas" } ],
             "children": [ { "name": "W", "components": [ { "type": "RectTransform",
-              "fields": { "sizeDelta": [400, 40] } }, )" + components + " ] } ] } ] }");
+              "fields": { "sizeDelta": [400, 40] } }, )" +
+             components + " ] } ] } ] }");
     }
     std::unique_ptr<EventSystem> events;
 };
@@ -89,7 +90,7 @@ TEST_F(WidgetsTest, SliderFollowsThePointer) {
 }
 
 class DropdownTest : public WidgetsTest {
-protected:
+  protected:
     DropdownTest() {
         Load(R"({ "scene": "T", "objects": [ { "name": "C", "components": [ { "type": "Canvas" } ],
           "children": [
