@@ -1,11 +1,19 @@
 #include "tests/testkit.h"
 
 #include <gmock/gmock.h>
+#include <sys/wait.h>
 
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
 #include <sstream>
+
+#include "platform/core/fresh_start.h"
+#include "platform/core/time.h"
 
 namespace bb::test {
 
@@ -17,9 +25,31 @@ std::string FixtureDir() {
 #endif
 }
 
+TempDir::TempDir(const std::string& prefix) {
+    std::string name = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!mkdtemp(name.data()))
+        throw std::runtime_error("cannot make a temporary folder like " + name);
+    path_ = name;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;  // a test that already removed it is fine
+    std::filesystem::remove_all(path_, ec);
+}
+
+CommandResult RunCommand(const std::string& command) {
+    CommandResult r;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
 EngineTest::EngineTest() {
-    Debug::SetEcho(false);
-    Debug::Clear();
+    ResetServices({storeDir.str()});
     engine = std::make_unique<Engine>();
     scenes = std::make_unique<SceneManager>(*engine, FixtureDir(), true);
 }
@@ -27,6 +57,26 @@ EngineTest::EngineTest() {
 EngineTest::~EngineTest() {
     scenes.reset();
     engine.reset();
+    // The store lets go of its folder before the folder goes.
+    ResetServices({});
+}
+
+void EngineTest::Seconds(double s) {
+    Frames(static_cast<int>(std::lround(s / dt)));
+}
+
+double EngineTest::Until(const std::function<bool()>& done, double limit,
+                         std::source_location where) {
+    const double start = Time::time;
+    const int bound = static_cast<int>(std::lround(limit / dt));
+    for (int i = 0; i < bound; ++i) {
+        if (done()) return Time::time - start;
+        Frames(1);
+    }
+    if (!done())
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << "still not so after " << bound << " frames (" << limit << " s of game time)";
+    return Time::time - start;
 }
 
 void EngineTest::Load(const std::string& json) {

@@ -1,5 +1,7 @@
 #include "platform/audio/audio.h"
 
+#include "platform/core/fresh_start.h"
+
 namespace bb {
 namespace {
 AudioBackend g_silent;
@@ -38,5 +40,13 @@ void Audio::Record(AudioRequest r) {
 AudioBackend::Voice Audio::NewVoice() {
     return ++g_nextVoice;
 }
+
+namespace {
+[[maybe_unused]] const bool kFresh = AddServiceReset([](const FreshStart&) {
+    Audio::SetBackend(nullptr);
+    Audio::ClearRequests();
+    g_nextVoice = 0;
+});
+}  // namespace
 
 }  // namespace bb

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/audio/wav_header.h"
+#include "platform/core/fresh_start.h"
 #include "platform/core/log.h"
 
 namespace bb {
@@ -85,5 +86,11 @@ void Codec<AudioClip>::Read(AudioClip& out, const Json& v, LoadContext& ctx,
     if (!h.why.empty()) ctx.Warning(path, "cannot read the length of \"" + a.path + "\": " + h.why);
     out = Make(a.path, file, h);
 }
+
+namespace {
+// A test may write a clip where another one was read before.
+[[maybe_unused]] const bool kFresh =
+    AddServiceReset([](const FreshStart&) { AudioClip::ForgetLoaded(); });
+}  // namespace
 
 }  // namespace bb

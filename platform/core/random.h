@@ -7,6 +7,7 @@ namespace bb {
 
 class Random {
   public:
+    static constexpr uint32_t kDefaultSeed = 12345;  // until the program seeds it
     static void InitState(uint32_t seed) { Gen().seed(seed); }
     // Integers: min inclusive, max exclusive (an empty range gives min).
     static int Range(int min, int max) {
@@ -22,7 +23,7 @@ class Random {
 
   private:
     static std::mt19937& Gen() {
-        static std::mt19937 g(12345);
+        static std::mt19937 g(kDefaultSeed);
         return g;
     }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/fresh_start.h"
 #include "platform/core/log.h"
 
 namespace bb {
@@ -150,5 +151,10 @@ AdPlayback::~AdPlayback() {
 void AdPlayback::ProcessInput() {
     AdService::Instance().Advance(Time::unscaledDeltaTime);
 }
+
+namespace {
+[[maybe_unused]] const bool kFresh =
+    AddServiceReset([](const FreshStart&) { AdService::Instance().Reset(); });
+}  // namespace
 
 }  // namespace bb

@@ -1,6 +1,7 @@
 #include "platform/packages/store_page.h"
 
 #include "platform/core/application.h"
+#include "platform/core/fresh_start.h"
 #include "platform/core/log.h"
 
 namespace bb {
@@ -60,5 +61,10 @@ const std::string& StorePage::Address() {
 void StorePage::Open() {
     Application::OpenURL(Address());
 }
+
+namespace {
+[[maybe_unused]] const bool kFresh =
+    AddServiceReset([](const FreshStart&) { Current() = Build(StorePage::kDefaultHost); });
+}  // namespace
 
 }  // namespace bb

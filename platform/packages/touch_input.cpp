@@ -1,5 +1,7 @@
 #include "platform/packages/touch_input.h"
 
+#include "platform/core/fresh_start.h"
+
 namespace bb {
 namespace {
 bool g_simulate = false;
@@ -14,5 +16,10 @@ void TouchInput::SetSimulateMouseWithTouches(bool on) {
 void TouchInput::Reset() {
     g_simulate = false;
 }
+
+namespace {
+[[maybe_unused]] const bool kFresh =
+    AddServiceReset([](const FreshStart&) { TouchInput::Reset(); });
+}  // namespace
 
 }  // namespace bb

@@ -1,5 +1,7 @@
 #include "platform/packages/vehicle_settings.h"
 
+#include "platform/core/fresh_start.h"
+
 namespace bb {
 
 VehicleSettings& VehicleSettings::Instance() {
@@ -10,5 +12,10 @@ VehicleSettings& VehicleSettings::Instance() {
 void VehicleSettings::Reset() {
     Instance() = VehicleSettings{};
 }
+
+namespace {
+[[maybe_unused]] const bool kFresh =
+    AddServiceReset([](const FreshStart&) { VehicleSettings::Reset(); });
+}  // namespace
 
 }  // namespace bb

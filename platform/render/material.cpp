@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/core/fresh_start.h"
 #include "platform/core/log.h"
 
 namespace bb {
@@ -213,5 +214,10 @@ Json Codec<MaterialRef>::Write(const MaterialRef& ref, DumpContext&) {
     o["mainTexture"] = m->mainTexture ? Json{{"asset", m->mainTexture.path}} : Json(nullptr);
     return o;
 }
+
+namespace {
+[[maybe_unused]] const bool kFresh =
+    AddServiceReset([](const FreshStart&) { Material::ForgetLoaded(); });
+}  // namespace
 
 }  // namespace bb

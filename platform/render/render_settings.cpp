@@ -1,6 +1,7 @@
 #include "platform/render/render_settings.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/fresh_start.h"
 
 namespace bb {
 namespace {
@@ -44,5 +45,10 @@ void RenderSettings::SetAmbientLight(const Color& c) {
 void RenderSettings::Reset() {
     g_settings = Settings{};
 }
+
+namespace {
+[[maybe_unused]] const bool kFresh =
+    AddServiceReset([](const FreshStart&) { RenderSettings::Reset(); });
+}  // namespace
 
 }  // namespace bb

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/fresh_start.h"
 #include "platform/core/log.h"
 
 namespace bb {
@@ -460,6 +461,7 @@ namespace {
 struct Prefs {
     std::mutex mutex;
     std::unique_ptr<SettingsStore> store;
+    std::string dir;  // where it opens on first use; empty: the default folder
 };
 Prefs& PrefsState() {
     static Prefs p;
@@ -484,7 +486,9 @@ void PlayerPrefs::Close() {
 SettingsStore& PlayerPrefs::Store() {
     auto& p = PrefsState();
     std::lock_guard lock(p.mutex);
-    if (!p.store) p.store = std::make_unique<SettingsStore>(SettingsStore::DefaultDirectory());
+    if (!p.store)
+        p.store = std::make_unique<SettingsStore>(p.dir.empty() ? SettingsStore::DefaultDirectory()
+                                                                : p.dir);
     return *p.store;
 }
 
@@ -515,5 +519,15 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
 void PlayerPrefs::DeleteAll() {
     Store().DeleteAll();
 }
+
+namespace {
+// Closed, so the folder it was in can go; it opens on next use, as at the start of a run.
+[[maybe_unused]] const bool kFresh = AddServiceReset([](const FreshStart& start) {
+    auto& p = PrefsState();
+    std::lock_guard lock(p.mutex);
+    p.store.reset();
+    p.dir = start.storeDir;
+});
+}  // namespace
 
 }  // namespace bb
