@@ -1,13 +1,8 @@
 #pragma once
-// For the front end's tests: the game's own scene files, a settings store of the test's own
-// that starts empty, and the services the screens talk to reset.
-#include <unistd.h>
-
-#include <filesystem>
+// For the front end's tests: the game's own scene files.
 #include <string>
 #include <vector>
 
-#include "platform/core/application.h"
 #include "platform/packages/ad_service.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
@@ -23,15 +18,6 @@ class FrontDoorTest : public EngineTest {
         scenes.reset();
         scenes =
             std::make_unique<SceneManager>(*engine, std::string(BB_SOURCE_DIR) + "/assets", true);
-        std::filesystem::remove_all(data);
-        PlayerPrefs::Open(data.string());
-        AdService::Instance().Reset();
-        Application::Reset();
-    }
-    ~FrontDoorTest() override {
-        PlayerPrefs::Close();
-        std::filesystem::remove_all(data);
-        AdService::Instance().Reset();
     }
     // Loads one of the game's scenes and runs its first frame (its components start).
     void Open(const std::string& scene) {
@@ -41,9 +27,6 @@ class FrontDoorTest : public EngineTest {
     void Click(const std::string& path) { Get<Button>(path).OnPointerClick(); }
     std::string Scene() const { return engine->scene().name(); }
     std::string Sprite(const std::string& path) { return Get<Image>(path).sprite.path; }
-
-    std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                 ("brumbolt-frontdoor-" + std::to_string(::getpid()));
 };
 
 }  // namespace bb::test

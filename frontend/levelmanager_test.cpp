@@ -5,6 +5,7 @@
 
 #include "frontend/frontend_test_support.h"
 #include "platform/anim/animator.h"
+#include "platform/core/application.h"
 #include "platform/core/input.h"
 
 namespace bb::test {

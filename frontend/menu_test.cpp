@@ -5,6 +5,7 @@
 
 #include "frontend/frontend_test_support.h"
 #include "frontend/selectmode.h"
+#include "platform/core/application.h"
 #include "platform/packages/store_page.h"
 
 namespace bb::test {

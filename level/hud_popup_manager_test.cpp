@@ -7,6 +7,7 @@
 
 #include "level/level_test_fixture.h"
 #include "platform/packages/joystick.h"
+#include "platform/packages/touch_input.h"
 #include "platform/ui/rect_transform.h"
 
 namespace bb::test {

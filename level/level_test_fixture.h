@@ -1,15 +1,9 @@
 #pragma once
 // For the level flow's tests: the small level scene in tests/fixtures/level (the whole HUD, the
 // managers, the monster and its vehicle, objectives A 90 s, B 30 s, C 20 s, the description
-// "Smash it" up for 3 s), a settings store of the test's own, and the services the level talks
-// to reset. Open loads the scene; its components start on the first frame, so a test can change
-// the level's configuration in between.
-#include <unistd.h>
-
+// "Smash it" up for 3 s) and a finger on its UI. Open loads the scene; its components start on
+// the first frame, so a test can change the level's configuration in between.
 #include <algorithm>
-#include <cmath>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +15,6 @@
 #include "platform/audio/audio.h"
 #include "platform/core/application.h"
 #include "platform/packages/ad_service.h"
-#include "platform/packages/touch_input.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -39,30 +32,11 @@ class LevelTest : public EngineTest {
         scenes = std::make_unique<SceneManager>(*engine, FixtureDir() + "/level", true);
         Screen::SetSize(1280, 720);
         events = std::make_unique<EventSystem>(*engine);
-        std::filesystem::remove_all(data);
-        PlayerPrefs::Open(data.string());
-        AdService::Instance().Reset();
-        Audio::ClearRequests();
-        Application::Reset();
-        TouchInput::Reset();
     }
-    ~LevelTest() override {
-        events.reset();
-        PlayerPrefs::Close();
-        std::filesystem::remove_all(data);
-        AdService::Instance().Reset();
-    }
+    ~LevelTest() override { events.reset(); }
 
     // Loads the level scene; nothing of it has started yet.
     void Open() { ASSERT_TRUE(scenes->LoadNow("1")) << ::testing::PrintToString(Debug::Texts()); }
-    // Game time at a frame time of 1/60 s, rounded to whole frames.
-    void Seconds(double s) { Frames(static_cast<int>(std::lround(s * 60))); }
-    // Frames until `done` holds, at most `limit` seconds of them; the seconds it took.
-    double Until(const std::function<bool()>& done, double limit = 30) {
-        const double start = Time::time;
-        for (int i = 0; i < static_cast<int>(limit * 60) && !done(); ++i) Frames(1);
-        return Time::time - start;
-    }
     // A finger's tap at the middle of the object, through the UI's event system.
     void Tap(const std::string& path) {
         ASSERT_TRUE(events->Click(Obj(path))) << path << " took no click";
@@ -96,8 +70,6 @@ class LevelTest : public EngineTest {
     }
 
     std::unique_ptr<EventSystem> events;
-    std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("brumbolt-level-" + std::to_string(::getpid()));
 };
 
 }  // namespace bb::test

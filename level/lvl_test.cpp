@@ -2,9 +2,7 @@
 #include "level/lvl.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <optional>
 
 #include "platform/store/settings_store.h"
@@ -16,14 +14,6 @@ namespace {
 
 class LevelContent : public EngineTest {
   protected:
-    LevelContent() {
-        std::filesystem::remove_all(data);
-        PlayerPrefs::Open(data.string());
-    }
-    ~LevelContent() override {
-        PlayerPrefs::Close();
-        std::filesystem::remove_all(data);
-    }
     void Build(bool useMyKey, int key) {
         std::string groups, refs;
         for (int n = 1; n <= 4; ++n) {
@@ -44,8 +34,6 @@ class LevelContent : public EngineTest {
             if (Obj("Levels/Group" + std::to_string(n)).activeSelf()) out.push_back(n);
         return out;
     }
-    std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("brumbolt-lvl-" + std::to_string(::getpid()));
 };
 
 TEST_F(LevelContent, SwitchesOnTheGroupOfTheChosenLevel) {
