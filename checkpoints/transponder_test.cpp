@@ -47,7 +47,6 @@ class TransponderTest : public EngineTest {
         Load(Scene(newEnvActive, withLevelManager, withHud));
         Frames(1);
     }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
     float Cover() { return Get<ScreenFader>("Fader").cover; }
     Vector3 Where() { return Obj("Monster").transform().position(); }
     void Enter() { Get<Transponder>("Chain/Jump").OnTriggerEnter(Get<BoxCollider>("Monster")); }

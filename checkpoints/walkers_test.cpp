@@ -32,10 +32,6 @@ class WalkerTest : public EngineTest {
     }
     NavMeshAgent& agent() { return Get<NavMeshAgent>("Walker"); }
     Vector3 At() { return Obj("Walker").transform().position(); }
-    // Frames until `done` holds, at most 30 s of them.
-    void FramesUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 30 * 60 && !done(); ++i) Frames(1);
-    }
     Vector3 Point(int i) { return Obj("P" + std::to_string(i)).transform().position(); }
     int Nearest() {
         for (int i = 0; i < 3; ++i)
@@ -77,9 +73,9 @@ TEST_F(WalkerTest, RandomPatrolOfTwoAlwaysGoesToTheFirst) {
     Open(R"({ "type": "NM_Patrol", "fields": { "isRandom": true,
         "points": [ { "ref": "p0", "component": "Transform" }, { "ref": "p1", "component": "Transform" } ] } })");
     for (int hop = 0; hop < 3; ++hop) {
-        Frames(static_cast<int>(4.2 * 60));
+        Seconds(4.2);
         EXPECT_EQ(Nearest(), 0) << "hop " << hop;
-        FramesUntil([&] { return !agent().pathPending && agent().remainingDistance < 0.5f; });
+        Until([&] { return !agent().pathPending && agent().remainingDistance < 0.5f; });
     }
 }
 
@@ -111,7 +107,7 @@ TEST_F(WalkerTest, MoveToDestinationTakesTheGoalOnce) {
     EXPECT_LT(glm::length(agent().destination - Vector3(5, 0, 5)), 0.3f);
     EXPECT_NEAR(Get<Animator>("Walker").GetFloat("x"), agent().velocity.x, 1e-4);
     EXPECT_GT(agent().velocity.x, 0.1f);
-    FramesUntil([&] { return !agent().pathPending && agent().remainingDistance < 0.5f; });
+    Until([&] { return !agent().pathPending && agent().remainingDistance < 0.5f; });
     EXPECT_LT(glm::length(At() - Vector3(5, 0, 5)), 0.6f);
 }
 

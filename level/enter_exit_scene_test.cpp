@@ -18,12 +18,10 @@ namespace {
 class EnterExitSceneTest : public LevelTest {
   protected:
     EnterExitSceneTest() {
-        VehicleSettings::Reset();
         scenes.reset();
         scenes =
             std::make_unique<SceneManager>(*engine, std::string(BB_SOURCE_DIR) + "/assets", true);
     }
-    ~EnterExitSceneTest() override { VehicleSettings::Reset(); }
     LevelManager& current() { return *LevelManager::instance; }
     GameObject& monster() { return *current().Player; }
 };

@@ -20,9 +20,6 @@ namespace {
 
 class EnterExitTest : public LevelTest {
   protected:
-    EnterExitTest() { VehicleSettings::Reset(); }
-    ~EnterExitTest() override { VehicleSettings::Reset(); }
-
     // The level opened with the car made drivable and the monster able to climb in. The two
     // objectives named here come first, so a report of either advances the level.
     void Rig(const std::string& first = "SitInCar", const std::string& second = "GetOutofCar") {

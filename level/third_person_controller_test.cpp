@@ -46,7 +46,7 @@ class MonsterTest : public EngineTest {
     Vector3 Facing() { return Obj("Monster").transform().forward(); }
     void Hold(const char* key, double seconds) {
         Input::QueueKey(key, true);
-        Frames(static_cast<int>(seconds * 60));
+        Seconds(seconds);
         Input::QueueKey(key, false);
         Frames(1);
     }

@@ -33,8 +33,12 @@ TempDir::TempDir(const std::string& prefix) {
 }
 
 TempDir::~TempDir() {
+    namespace fs = std::filesystem;
     std::error_code ec;  // a test that already removed it is fine
-    std::filesystem::remove_all(path_, ec);
+    // Tests that take permissions away to make a write fail must not leave the folder behind.
+    for (auto& e : fs::recursive_directory_iterator(path_, ec))
+        fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
 }
 
 CommandResult RunCommand(const std::string& command) {

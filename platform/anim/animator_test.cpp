@@ -41,8 +41,6 @@ class AnimatorTest : public test::EngineTest {
              std::string(kController) + (fields.empty() ? "" : ", " + fields) + R"( } } ] } ] })");
         return Get<Animator>("Player");
     }
-    // Frames of 1/60 s until `seconds` of game time have passed.
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
 };
 
 TEST_F(AnimatorTest, TriggerTakesItsTransitionOnceAndTheStateEndsOnItsExitTime) {

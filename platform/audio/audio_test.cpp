@@ -95,10 +95,10 @@ struct RecordingBackend : AudioBackend {
 class AudioSourceTest : public test::EngineTest {
   protected:
     AudioSourceTest() {
-        Audio::ClearRequests();
         scenes.reset();
         scenes = std::make_unique<SceneManager>(*engine, test::FixtureDir() + "/media", true);
     }
+    // A test's own backend is gone by now, before the engine stops the sources playing on it.
     ~AudioSourceTest() override { Audio::SetBackend(nullptr); }
 
     AudioSource& Source(const std::string& fields) {
@@ -123,8 +123,6 @@ class AudioSourceTest : public test::EngineTest {
 };
 
 TEST_F(AudioSourceTest, ClipsKnowTheirLengthAndUnreadableOnesAreSaidOnce) {
-    AudioClip::ForgetLoaded();
-    Debug::Clear();
     Load(R"({ "scene": "T", "objects": [
         { "name": "A", "components": [ { "type": "AudioSource", "fields": { "clip": { "asset": "sounds/win.wav" } } } ] },
         { "name": "B", "components": [ { "type": "AudioSource", "fields": { "clip": { "asset": "sounds/broken.wav" } } } ] },

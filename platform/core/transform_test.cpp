@@ -129,7 +129,6 @@ TEST_F(TransformTest, ClassWideReferencesGoEmptyWithTheirScene) {
 }
 
 TEST_F(TransformTest, ApplicationRequestsAreRecorded) {
-    Application::Reset();
     Application::OpenURL("https://example.invalid/store");
     Application::SetTargetFrameRate(60);
     Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
@@ -141,7 +140,6 @@ TEST_F(TransformTest, ApplicationRequestsAreRecorded) {
     EXPECT_TRUE(engine->quitRequested);
     Frames(5);  // a quit run stops at once
     EXPECT_EQ(Time::frameCount, 0);
-    Application::Reset();
 }
 
 }  // namespace

@@ -26,8 +26,6 @@ class FaderTest : public test::EngineTest {
              (startCovered ? "true" : "false") + R"(, "columns": 4, "rows": 3 } } ] } ] })");
         return Get<SquaresFader>("Fader");
     }
-    // Frames of 1/60 s; the fader's Update runs in each.
-    void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
 };
 
 // A get-out asks for a cover over 1 s and then an uncover over 2 s in one go: the uncover

@@ -5,6 +5,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/log.h"
+#include "tests/testkit.h"
 
 namespace bb {
 namespace {
@@ -12,19 +13,10 @@ namespace {
 constexpr const char* kDefaultAddress =
     "https://play.google.com/store/apps/details?id=com.Tovrinsk.brumbolt";
 
-class StorePageTest : public ::testing::Test {
-  protected:
-    StorePageTest() {
-        Debug::SetEcho(false);
-        Debug::Clear();
-        StorePage::SetHost(std::string(StorePage::kDefaultHost));
-    }
-    ~StorePageTest() override { StorePage::SetHost(std::string(StorePage::kDefaultHost)); }
-};
+using StorePageTest = test::EngineTest;
 
 TEST_F(StorePageTest, TheDefaultAddressIsTheStoreDetailsPage) {
     EXPECT_EQ(StorePage::Address(), kDefaultAddress);
-    Application::Reset();
     StorePage::Open();
     ASSERT_EQ(Application::openedURLs().size(), 1u);
     EXPECT_EQ(Application::openedURLs()[0], kDefaultAddress);

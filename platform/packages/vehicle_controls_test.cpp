@@ -17,7 +17,6 @@ namespace {
 class VehicleControlsTest : public EngineTest {
   protected:
     VehicleControlsTest() {
-        VehicleSettings::Reset();
         Screen::SetSize(1280, 720);
         events = std::make_unique<EventSystem>(*engine);
         Load(R"({ "scene": "T", "objects": [
@@ -32,7 +31,6 @@ class VehicleControlsTest : public EngineTest {
              R"( ] } ] })");
         Frames(1);
     }
-    ~VehicleControlsTest() override { VehicleSettings::Reset(); }
     static std::string Control(const std::string& name, int x, const std::string& type) {
         return R"({ "name": ")" + name + R"(", "components": [
             { "type": "RectTransform", "fields": { "anchorMin": [0, 0], "anchorMax": [0, 0],

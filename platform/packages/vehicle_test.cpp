@@ -19,9 +19,6 @@ namespace {
 
 class VehicleTest : public EngineTest {
   protected:
-    VehicleTest() { VehicleSettings::Reset(); }
-    ~VehicleTest() override { VehicleSettings::Reset(); }
-
     void LoadCar(const std::string& extra = "") {
         Load(R"({ "scene": "T", "objects": [
             { "name": "Car", "components": [

@@ -54,7 +54,6 @@ class RenderShowcaseRun : public test::EngineTest {
 };
 
 TEST_F(RenderShowcaseRun, ItLoadsAndRuns) {
-    Material::ForgetLoaded();
     ASSERT_TRUE(Run("render/RenderShowcase.json"));
     EXPECT_EQ(Camera::main(), &Get<Camera>("PlayerCamera"));
     EXPECT_EQ(Get<MeshRenderer>("Wall").sharedMaterial, Get<MeshRenderer>("Wall2").sharedMaterial);

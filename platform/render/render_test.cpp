@@ -67,7 +67,6 @@ TEST(ShaderTest, FindKnowsTheGamesShadersAndSaysSoOnceForAnUnknownOne) {
 class RenderTest : public test::EngineTest {
   protected:
     RenderTest() {
-        Material::ForgetLoaded();
         scenes.reset();
         scenes = std::make_unique<SceneManager>(*engine, test::FixtureDir() + "/media", true);
     }

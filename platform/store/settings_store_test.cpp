@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "tests/testkit.h"
 
 namespace bb {
 namespace {
@@ -81,21 +82,11 @@ std::string QueryOne(const std::string& path, const std::string& sql) {
     return out;
 }
 
-// A fresh folder per test and an empty log, so every test sees only what its store said.
+// A fresh folder per test and an empty log, so every test sees only what its store said. No
+// engine: these stores are the test's own, and PlayerPrefs starts closed as in a new run.
 class TempDirTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = "/tmp/bb_store_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        Debug::Clear();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        for (auto& e : fs::recursive_directory_iterator(dir, ec))
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
-    }
+    void SetUp() override { Debug::Clear(); }
     std::string Db() const { return dir + "/settings.db"; }
 
     // The files a damaged store was moved to, without their -wal/-shm companions.
@@ -111,7 +102,8 @@ class TempDirTest : public ::testing::Test {
         return out;
     }
 
-    std::string dir;
+    test::TempDir home{"bb_store"};
+    std::string dir = home.str();
 };
 
 using Value = std::variant<int, float, std::string>;
@@ -609,10 +601,7 @@ TEST(SettingsDefaultDirectory, FollowsXdgDataHomeOnlyWhenAbsolute) {
 
 class SettingsPlayerPrefs : public TempDirTest {
   protected:
-    void TearDown() override {
-        PlayerPrefs::Close();
-        TempDirTest::TearDown();
-    }
+    void TearDown() override { PlayerPrefs::Close(); }
 };
 
 TEST_F(SettingsPlayerPrefs, WritesLandInTheOpenStoreAndSurviveClosing) {
