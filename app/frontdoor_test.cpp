@@ -1,19 +1,17 @@
 // The game's front door end to end: the brumbolt program on the game's own scenes, driven by
 // scripts as a player's fingers would, from an empty data folder unless a test stores progress
 // first.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/options.h"
 #include "platform/store/settings_store.h"
+#include "tests/picture.h"
+#include "tests/testkit.h"
 
 namespace bb::app {
 namespace {
@@ -42,12 +40,8 @@ struct Outcome {
 
 class FrontDoor : public ::testing::Test {
   protected:
-    fs::path dir = fs::temp_directory_path() /
-                   ("brumbolt-frontdoor-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test::TempDir dir{"brumbolt-frontdoor"};
     fs::path data = dir / "data";
-    FrontDoor() { fs::create_directories(dir); }
-    ~FrontDoor() override { fs::remove_all(dir); }
 
     Outcome Play(const std::string& scene, const std::string& script, const std::string& more) {
         std::ofstream(dir / "script.txt") << script;
@@ -58,11 +52,9 @@ class FrontDoor : public ::testing::Test {
                                 (dir / "script.txt").string() + " --dump " + dump + " " + more +
                                 " 2>&1";
         Outcome r;
-        FILE* p = popen(cmd.c_str(), "r");
-        std::array<char, 4096> buf;
-        while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-        const int status = pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        auto run = test::RunCommand(cmd);
+        r.code = run.code;
+        r.out = std::move(run.out);
         if (std::ifstream in(dump); in) r.dump = json::parse(in, nullptr, false);
         return r;
     }
@@ -265,9 +257,7 @@ TEST_F(FrontDoor, TheSettingsOfTheAdsAndTheStorePage) {
 
 // The placeholder advert covers the game in the window while it plays.
 TEST_F(FrontDoor, TheWindowShowsThePlaceholderAdvert) {
-    struct Pixel {
-        int r, g, b;
-    };
+    using test::Pixel;
     std::ofstream(dir / "script.txt") << "at 0.1 click MenuCanvas/Exit\n";
     const std::string shot = (dir / "shot.png").string();
     auto take = [&](const char* seconds, const std::vector<std::pair<int, int>>& at) {
@@ -276,19 +266,9 @@ TEST_F(FrontDoor, TheWindowShowsThePlaceholderAdvert) {
                                 seconds + " --scene Menu --data-dir " + data.string() +
                                 " --script " + (dir / "script.txt").string() + " > /dev/null 2>&1";
         if (std::system(cmd.c_str()) != 0) return out;
-        SDL_Surface* s = IMG_Load(shot.c_str());
-        if (!s) return out;
-        for (auto [x, y] : at) {
-            Uint32 v = 0;
-            std::memcpy(
-                &v,
-                static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
-                s->format->BytesPerPixel);
-            Uint8 r, g, b;
-            SDL_GetRGB(v, s->format, &r, &g, &b);
-            out.push_back({r, g, b});
-        }
-        SDL_FreeSurface(s);
+        test::Picture pic(shot);
+        if (!pic.ok()) return out;
+        for (auto [x, y] : at) out.push_back(pic.At(x, y));
         return out;
     };
     // The title's letters, the advert's progress bar at the bottom, the popup's no button.

@@ -1,42 +1,27 @@
 // The brumbolt program as a developer and the end-to-end checks drive it.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/options.h"
+#include "tests/testkit.h"
 
 namespace bb::app {
 namespace {
 namespace fs = std::filesystem;
 
-struct Result {
-    int code;
-    std::string out;
-};
+using Result = test::CommandResult;
 
 Result RunBrumbolt(const std::string& args) {
-    std::string cmd = std::string(BB_BRUMBOLT) + " " + args + " 2>&1";
-    Result r{0, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::RunCommand(std::string(BB_BRUMBOLT) + " " + args + " 2>&1");
 }
 
 class RunnerTest : public ::testing::Test {
   protected:
-    fs::path dir = fs::temp_directory_path() /
-                   ("brumbolt-runner-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test::TempDir dir{"brumbolt-runner"};
     std::string assets = std::string(BB_SOURCE_DIR) + "/tests/fixtures/runner";
-    RunnerTest() { fs::create_directories(dir); }
-    ~RunnerTest() override { fs::remove_all(dir); }
     std::string Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
         return (dir / name).string();

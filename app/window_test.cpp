@@ -1,60 +1,35 @@
 // The windowed game drawn offscreen: what a player would see, read back from the picture.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <cstdlib>
+#include <string>
 
+#include "tests/picture.h"
+#include "tests/testkit.h"
+
+namespace bb {
 namespace {
-namespace fs = std::filesystem;
 
-struct Pixel {
-    int r, g, b;
-};
-
-class Picture {
-  public:
-    explicit Picture(const std::string& file) : s_(IMG_Load(file.c_str())) {}
-    ~Picture() {
-        if (s_) SDL_FreeSurface(s_);
-    }
-    bool ok() const { return s_ != nullptr; }
-    int width() const { return s_->w; }
-    int height() const { return s_->h; }
-    Pixel At(int x, int y) const {
-        Uint32 v = 0;
-        auto* p =
-            static_cast<const Uint8*>(s_->pixels) + y * s_->pitch + x * s_->format->BytesPerPixel;
-        std::memcpy(&v, p, s_->format->BytesPerPixel);
-        Uint8 r, g, b;
-        SDL_GetRGB(v, s_->format, &r, &g, &b);
-        return {r, g, b};
-    }
-
-  private:
-    SDL_Surface* s_;
-};
+using test::Picture;
+using test::Pixel;
 
 int RunShot(const std::string& file, const std::string& more = "") {
+    const test::TempDir data{"brumbolt-window"};  // each run starts from an empty store
     std::string cmd = std::string(BB_BRUMBOLT) + " --screenshot " + file +
                       " --seconds 0.2 --assets " + BB_SOURCE_DIR +
-                      "/tests/fixtures/window --scene Shot --data-dir " +
-                      (fs::temp_directory_path() / "brumbolt-window-test").string() + " " + more +
+                      "/tests/fixtures/window --scene Shot --data-dir " + data.str() + " " + more +
                       " > /dev/null 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(Window, ScreenshotShowsTheSceneAndTheUiOverIt) {
-    const std::string file =
-        (fs::temp_directory_path() / ("brumbolt-shot-" + std::to_string(::getpid()) + ".png"))
-            .string();
+    const test::TempDir shots{"brumbolt-shot"};
+    const std::string file = (shots / "shot.png").string();
     ASSERT_EQ(RunShot(file), 0);
     Picture pic(file);
-    ASSERT_TRUE(pic.ok()) << IMG_GetError();
+    ASSERT_TRUE(pic.ok()) << pic.error();
     EXPECT_EQ(pic.width(), 1280);
     EXPECT_EQ(pic.height(), 720);
     // The camera's clear colour in a corner, the red cube in the middle, the dark panel with
@@ -72,7 +47,6 @@ TEST(Window, ScreenshotShowsTheSceneAndTheUiOverIt) {
     for (int x = 560; x < 720; ++x)
         if (Pixel p = pic.At(x, 560); p.r > 200 && p.g > 200 && p.b > 200) ++white;
     EXPECT_GT(white, 5) << "the label's letters";
-    fs::remove(file);
 }
 
 TEST(Window, ScreenshotNeedsToKnowWhen) {
@@ -82,3 +56,4 @@ TEST(Window, ScreenshotNeedsToKnowWhen) {
 }
 
 }  // namespace
+}  // namespace bb
