@@ -347,10 +347,7 @@ TEST_F(CheckpointFileTest, ReadsEveryKindAndRecordByName) {
 // The validator warns of the references a checkpoint's own kind reads and leaves alone the ones
 // only other kinds read: a plain waypoint has no dialogue text to miss.
 TEST_F(CheckpointFileTest, TheValidatorWarnsOnlyOfTheFieldsTheKindReads) {
-    namespace fs = std::filesystem;
-    const fs::path dir =
-        fs::temp_directory_path() / ("brumbolt-cp-validate-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const TempDir dir{"brumbolt-cp-validate"};
     std::ofstream(dir / "Chain.json") << R"({ "scene": "Chain", "objects": [
         { "name": "Way", "components": [ { "type": "CheckPointSystem", "fields": {
             "checkPointType": "Simple" } } ] },
@@ -359,8 +356,7 @@ TEST_F(CheckpointFileTest, TheValidatorWarnsOnlyOfTheFieldsTheKindReads) {
         { "name": "Pick", "components": [ { "type": "CheckPointSystem", "fields": {
             "checkPointType": "ObjectiveTask", "objectiveTaskType": "PickORPlace" } } ] } ] })";
     std::ostringstream out;
-    EXPECT_EQ(ValidateScenes(dir.string(), FixtureDir(), out), 0);
-    fs::remove_all(dir);
+    EXPECT_EQ(ValidateScenes(dir.str(), FixtureDir(), out), 0);
     std::vector<std::string> warned;
     const std::regex warning(
         R"(fields\.(\w+): warning: empty reference \(CheckPointSystem on '(\w+)'\))");

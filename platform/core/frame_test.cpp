@@ -1,4 +1,5 @@
 // Frame order, activation and destruction, as a level designer relies on them.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
@@ -325,6 +326,18 @@ TEST_F(FrameTest, OnGuiRunsOnlyWhereThereIsAWindowAndCollectsEachFramesLabels) {
     EXPECT_EQ(h.calls, 2);
     ASSERT_EQ(GUI::Items().size(), 1u);  // this frame's labels only
     EXPECT_EQ(GUI::Items()[0].text, "Press ''F'' key to Get In");
+}
+
+// The test kit's clock: whole frames of its frame time, and a wait that stops and says so at
+// the caller's line when what it waits for never comes.
+TEST_F(FrameTest, TheKitRunsGameTimeInWholeFramesAndBoundsItsWaits) {
+    dt = 0.02;
+    Seconds(0.25);  // 12.5 frames: rounded to 13
+    EXPECT_EQ(Time::frameCount, 13);
+    const long long start = Time::frameCount;
+    EXPECT_NEAR(Until([&] { return Time::frameCount >= start + 5; }), 0.1, 1e-9);
+    EXPECT_NONFATAL_FAILURE(Until([] { return false; }, 1), "after 50 frames (1 s of game time)");
+    EXPECT_EQ(Time::frameCount, start + 55) << "the wait stops at its bound";
 }
 
 }  // namespace
