@@ -51,8 +51,7 @@ TEST(FreshStart, EveryServiceStartsOver) {
              AdService::Instance().ShowInterstitial(0);
          },
          [] {
-             return AdService::Instance().requests().empty() &&
-                    !AdService::Instance().showing() &&
+             return AdService::Instance().requests().empty() && !AdService::Instance().showing() &&
                     !AdService::Instance().IsRewardedVideoAvailable(1);
          }},
         {"audio",
