@@ -73,7 +73,9 @@ bool ReadJsonFile(const std::string& file, const FileLimits& limits, Json& out, 
         issue.message = "cannot open the file";
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<size_t>(in.gcount()));
     try {
         const int maxDepth = limits.maxJsonDepth;
         Json::parser_callback_t cb = [maxDepth](int depth, Json::parse_event_t, Json&) {
@@ -102,7 +104,8 @@ bool ReadJsonFile(const std::string& file, const FileLimits& limits, Json& out, 
 // --- templates -------------------------------------------------------------------------------
 
 std::shared_ptr<const TemplateData> TemplateCache::Get(const std::string& name,
-                                                       std::vector<LoadIssue>& issues) {
+                                                       std::vector<LoadIssue>& issues,
+                                                       CheckedTemplate* first) {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(name);
     if (it != entries_.end()) {
@@ -160,17 +163,22 @@ std::shared_ptr<const TemplateData> TemplateCache::Get(const std::string& name,
             auto data = std::make_shared<TemplateData>();
             data->name = name;
             data->file = file;
-            data->object = j["object"];
+            data->object = std::move(j["object"]);
             data->outside = std::move(outside);
             // Published before checking so a template that names itself (a spawner that spawns
             // its own kind) does not recurse without end.
             e.data = data;
             e.checking = true;
-            SceneBuilder check(file, *this);
-            auto built = check.BuildTemplate(*data);
+            auto check = std::make_unique<SceneBuilder>(file, *this);
+            auto built = check->BuildTemplate(*data);
             entries_[name].checking = false;
-            for (auto& i : check.issues()) entries_[name].issues.push_back(i);
-            if (!built) entries_[name].data = nullptr;
+            for (auto& i : check->issues()) entries_[name].issues.push_back(i);
+            if (!built) {
+                entries_[name].data = nullptr;
+            } else if (first) {
+                first->builder = std::move(check);
+                first->object = std::move(built);
+            }
         }
     }
     Entry& done = entries_[name];
@@ -215,8 +223,14 @@ GameObject* SceneBuilder::FindById(const std::string& id) {
 
 std::shared_ptr<const TemplateData> SceneBuilder::LoadTemplate(const std::string& path,
                                                                const std::string& name) {
+    return LoadTemplate(path, name, nullptr);
+}
+
+std::shared_ptr<const TemplateData> SceneBuilder::LoadTemplate(const std::string& path,
+                                                               const std::string& name,
+                                                               CheckedTemplate* first) {
     std::vector<LoadIssue> found;
-    auto data = templates_.Get(name, found);
+    auto data = templates_.Get(name, found, first);
     for (auto& i : found) {
         issues_.push_back(i);
         if (!i.warning) ++errors_;
@@ -321,11 +335,20 @@ std::unique_ptr<GameObject> SceneBuilder::Object(const Json& j, const std::strin
                   "expected a template name, found " + Describe(j["template"]));
             return nullptr;
         }
-        auto data = LoadTemplate(Join(path, "template"), j["template"].get<std::string>());
+        CheckedTemplate checked;
+        auto data =
+            LoadTemplate(Join(path, "template"), j["template"].get<std::string>(), &checked);
         if (!data) return nullptr;
-        auto inner = std::make_unique<SceneBuilder>(data->file, templates_, limits_);
-        inner->placer_ = this;
-        g = inner->BuildTemplate(*data);
+        std::unique_ptr<SceneBuilder> inner;
+        if (checked.object) {
+            inner = std::move(checked.builder);
+            g = std::move(checked.object);
+            inner->PlaceIn(*this);
+        } else {
+            inner = std::make_unique<SceneBuilder>(data->file, templates_, limits_);
+            inner->placer_ = this;
+            g = inner->BuildTemplate(*data);
+        }
         if (!g) {
             // The template passed its own check, so this is new (a fault of the placing).
             for (auto& i : inner->issues()) {
@@ -502,7 +525,10 @@ void SceneBuilder::Bind() {
             // Follow the id out through the templates that take it from their placer.
             SceneBuilder* b = &from;
             while (b != this && b->Outside(d.id)) b = b->placer_;
-            if (b == this && Outside(d.id)) continue;  // nothing places this template
+            if (b == this && Outside(d.id)) {  // nothing places this template (yet)
+                unbound_.push_back(std::move(d));
+                continue;
+            }
             if (b == &from)
                 fault("no object has the id \"" + d.id + "\"");
             else
@@ -513,6 +539,15 @@ void SceneBuilder::Bind() {
         std::string err = d.bind(*target);
         if (!err.empty()) fault(err);
     }
+}
+
+void SceneBuilder::PlaceIn(SceneBuilder& placer) {
+    placer_ = &placer;
+    for (auto& d : unbound_) {
+        if (!d.from) d.from = this;
+        placer.deferred_.push_back(std::move(d));
+    }
+    unbound_.clear();
 }
 
 void SceneBuilder::CollectEmptyReferences() {

@@ -53,15 +53,19 @@ bool IsSafeName(const std::string& name);
 // A relative path of safe names joined by '/'.
 bool IsSafeRelativePath(const std::string& path);
 
+class SceneBuilder;
+struct CheckedTemplate;
+
 // Templates by name ("Crate", "levels/level1": a path under templates/), parsed once and shared
 // (thread-safe).
 class TemplateCache {
   public:
     explicit TemplateCache(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
     // Null with issues when the template is missing or broken. Issues found while checking a
-    // template are reported with the template's own file name.
-    std::shared_ptr<const TemplateData> Get(const std::string& name,
-                                            std::vector<LoadIssue>& issues);
+    // template are reported with the template's own file name. When this call is the one that
+    // checks it, what the check built goes to `first`, if given.
+    std::shared_ptr<const TemplateData> Get(const std::string& name, std::vector<LoadIssue>& issues,
+                                            CheckedTemplate* first = nullptr);
     const std::string& assetsDir() const { return assetsDir_; }
 
   private:
@@ -120,6 +124,10 @@ class SceneBuilder : public LoadContext {
     void Components(GameObject& g, const Json& list, const std::string& path);
     void TransformFields(GameObject& g, const Json& t, const std::string& path);
     void Bind();
+    std::shared_ptr<const TemplateData> LoadTemplate(const std::string& path,
+                                                     const std::string& name,
+                                                     CheckedTemplate* first);
+    void PlaceIn(SceneBuilder& placer);
     bool Outside(const std::string& id) const { return outside_.count(id) > 0; }
     GameObject* FindInside(const std::string& id);
     void EmptyReferences(std::vector<LoadIssue>& out);
@@ -140,6 +148,14 @@ class SceneBuilder : public LoadContext {
     std::unordered_set<std::string> outside_;
     std::vector<std::unique_ptr<SceneBuilder>> placed_;
     std::unordered_map<std::string, SceneBuilder*> instances_;  // by the instance's id here
+    std::vector<Deferred> unbound_;  // to outside ids, while nothing places this template
+};
+
+// A template as its check built it, for the first file that places it: building the same
+// tree twice would make the first load of a scene of many templates pay for each one twice.
+struct CheckedTemplate {
+    std::unique_ptr<SceneBuilder> builder;
+    std::unique_ptr<GameObject> object;
 };
 
 // Checks every *.json file in `dir` (scene files), building each without running it. Prints
