@@ -157,22 +157,27 @@ TEST_F(SceneFileTest, FaultsGiveOneErrorNamingFileAndPath) {
 // A template takes the ids it lists under "outside" from the file that places it, wherever they
 // sit in that file; the file reaches an object inside the instance as "INSTANCE/ID".
 TEST_F(SceneFileTest, ATemplateAndTheFileThatPlacesItReachEachOther) {
+    // The first instance is the tree the template's check built, the second one built anew.
     Load(R"({ "scene": "T", "objects": [
-      { "id": "holder", "name": "Holder", "components": [ { "type": "SceneTestThing", "fields": {
-          "other": { "ref": "room/lamp" }, "spawn": { "template": "parts/Room" } } } ] },
       { "id": "room", "template": "parts/Room" },
+      { "id": "room2", "template": "parts/Room", "name": "Room2" },
+      { "id": "holder", "name": "Holder", "components": [ { "type": "SceneTestThing", "fields": {
+          "other": { "ref": "room2/lamp" }, "spawn": { "template": "parts/Room" } } } ] },
       { "id": "door", "name": "Door", "components": [ { "type": "SceneTestThing" } ] } ] })");
-    auto& room = Get<Thing>("Room");
     GameObject* door = &Obj("Door");
-    EXPECT_EQ(room.other.get(), door);
-    EXPECT_EQ(room.peer.get(), &Get<Thing>("Room/Lamp"));
-    ASSERT_EQ(room.list.size(), 2u);
-    EXPECT_EQ(room.list[0].get(), door);
-    EXPECT_EQ(room.list[1].get(), &Obj("Room/Lamp"));
-    EXPECT_EQ(Get<Thing>("Room/Lamp").other.get(), door);
-    room.onUse.Invoke();
-    EXPECT_EQ(Get<Thing>("Door").hits, 1);
-    EXPECT_EQ(Get<Thing>("Holder").other.get(), &Obj("Room/Lamp"));
+    for (const std::string name : {"Room", "Room2"}) {
+        SCOPED_TRACE(name);
+        auto& room = Get<Thing>(name);
+        EXPECT_EQ(room.other.get(), door);
+        EXPECT_EQ(room.peer.get(), &Get<Thing>(name + "/Lamp"));
+        ASSERT_EQ(room.list.size(), 2u);
+        EXPECT_EQ(room.list[0].get(), door);
+        EXPECT_EQ(room.list[1].get(), &Obj(name + "/Lamp"));
+        EXPECT_EQ(Get<Thing>(name + "/Lamp").other.get(), door);
+        room.onUse.Invoke();
+    }
+    EXPECT_EQ(Get<Thing>("Door").hits, 2);
+    EXPECT_EQ(Get<Thing>("Holder").other.get(), &Obj("Room2/Lamp"));
 
     // Made at run time nothing places it, so what it takes from outside stays empty.
     auto made = Instantiate(Get<Thing>("Holder").spawn);
