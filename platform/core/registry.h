@@ -5,9 +5,11 @@
 //
 //   BB_REGISTER(LevelManager, "LevelManager") {
 //       type.Field("LevelDescription", &LevelManager::LevelDescription);
+//       type.Field("waittime", &CheckPointSystem::waittime, IsCutscene);  // read by some only
 //       type.State("ObjectiveTimer", &LevelManager::ObjectiveTimer);  // set at run time
 //       type.Op("TaskCompleted", &LevelManager::TaskCompleted);
 //       type.Static("instance", &LevelManager::instance);
+//       type.StaticOp("setLevel", &levelmanager::setLevel);  // a class-wide operation
 //   }
 #include <functional>
 #include <memory>
@@ -68,6 +70,11 @@ struct FieldInfo {
     std::function<void(void* self, const Json& v, LoadContext& ctx, const std::string& path)> read;
     std::function<Json(const void* self, DumpContext& ctx)> write;
     std::function<void(void* self, const RefVisitor& f, const std::string& path)> visit;
+    // Set for a field only some configurations of its class read; an unused field may stay
+    // empty without a warning.
+    std::function<bool(const void* self)> usedWhen;
+
+    bool UsedBy(const void* self) const { return !usedWhen || usedWhen(self); }
 };
 
 struct OpInfo {
@@ -367,6 +374,15 @@ struct TypeBuilder {
     TypeBuilder& Field(const char* name, M C::*member) {
         return Add(name, member, false);
     }
+    // A field only some configurations read: `when(component)` tells whether this one does.
+    template <class C, class M, class When>
+    TypeBuilder& Field(const char* name, M C::*member, When when) {
+        Add(name, member, false);
+        info.fields.back().usedWhen = [when](const void* self) {
+            return static_cast<bool>(when(*static_cast<const T*>(self)));
+        };
+        return *this;
+    }
     // A field the component or the game sets while running; listed in dumps, loadable, but not
     // expected from a designer (the validator does not warn when it is empty).
     template <class C, class M>
@@ -378,6 +394,10 @@ struct TypeBuilder {
 
     template <class R, class C, class... A>
     TypeBuilder& Op(const char* name, R (C::*fn)(A...));
+    // A class-wide operation: buttons, messages and delayed calls reach it by name like any
+    // other, and it ignores the component it is called on.
+    template <class R, class... A>
+    TypeBuilder& StaticOp(const char* name, R (*fn)(A...));
 
     template <class R>
     TypeBuilder& Static(const char* name, Ref<R>* ref) {
@@ -469,6 +489,22 @@ TypeBuilder<T>& TypeBuilder<T>::Op(const char* name, R (C::*fn)(A...)) {
         };
     } else {
         op.call = [fn](void* self, const Value&) { (static_cast<T*>(self)->*fn)(); };
+    }
+    info.ops.push_back(std::move(op));
+    return *this;
+}
+
+template <class T>
+template <class R, class... A>
+TypeBuilder<T>& TypeBuilder<T>::StaticOp(const char* name, R (*fn)(A...)) {
+    static_assert(sizeof...(A) <= 1, "operations called by name take at most one argument");
+    OpInfo op;
+    op.name = name;
+    if constexpr (sizeof...(A) == 1) {
+        op.arg = detail::KindFor<A...>();
+        op.call = [fn](void*, const Value& v) { fn(detail::ConvertArg<A...>(v)); };
+    } else {
+        op.call = [fn](void*, const Value&) { fn(); };
     }
     info.ops.push_back(std::move(op));
     return *this;

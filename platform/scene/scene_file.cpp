@@ -448,8 +448,8 @@ void SceneBuilder::Bind() {
 void SceneBuilder::CollectEmptyReferences() {
     for (auto& [comp, path] : componentPaths_) {
         comp->type().ForEachField([&](const TypeInfo& owner, const FieldInfo& f) {
-            if (f.runtime || !comp->UsesField(f.name)) return;
             void* self = owner.cast ? owner.cast(comp) : comp;
+            if (f.runtime || !f.UsedBy(self)) return;
             f.visit(
                 self,
                 [&](RefBase& r, const std::string& fieldPath) {
