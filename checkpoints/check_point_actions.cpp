@@ -1,5 +1,4 @@
 #include "checkpoints/check_point_system.h"
-
 #include "level/hud_popup_manager.h"
 #include "level/level_manager.h"
 #include "platform/core/application.h"

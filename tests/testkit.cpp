@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/json.h"
+
 namespace bb::test {
 
 std::string FixtureDir() {

@@ -6,6 +6,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/core/json.h"
+#include "platform/scene/template_data.h"
+
 namespace bb {
 namespace fs = std::filesystem;
 

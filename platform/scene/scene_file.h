@@ -26,12 +26,6 @@ struct LoadIssue {
     std::string Format() const;  // "FILE: PATH: error: MESSAGE"
 };
 
-struct TemplateData {
-    std::string name;
-    std::string file;
-    Json object;  // the one root object, as in a scene file
-};
-
 struct FileLimits {
     size_t maxBytes = 32u << 20;
     int maxJsonDepth = 128;
