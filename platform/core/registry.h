@@ -6,12 +6,15 @@
 //
 //   BB_REGISTER(LevelManager, "LevelManager") {
 //       type.Field("LevelDescription", &LevelManager::LevelDescription);
-//       type.Field("waittime", &CheckPointSystem::waittime, IsCutscene);  // read by some only
 //       type.State("ObjectiveTimer", &LevelManager::ObjectiveTimer);  // set at run time
 //       type.Op("TaskCompleted", &LevelManager::TaskCompleted);
 //       type.Static("instance", &LevelManager::instance);
-//       type.StaticOp("setLevel", &levelmanager::setLevel);  // a class-wide operation
 //   }
+//
+// A field that only some configurations read names them (`IsCutscene(const CheckPointSystem&)`),
+// and a class-wide operation needs no component to be called on:
+//       type.Field("waittime", &CheckPointSystem::waittime, IsCutscene);
+//       type.StaticOp("setLevel", &levelmanager::setLevel);
 #include <functional>
 #include <memory>
 #include <optional>
