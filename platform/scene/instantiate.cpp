@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/scene/scene_file.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/scene/template_data.h"
 
 namespace bb {
 namespace {
@@ -51,7 +52,7 @@ Json WriteObject(const GameObject& g, DumpContext& ctx) {
     const Transform& t = g.transform();
     Vector3 p = t.localPosition(), s = t.localScale();
     o["transform"] = Json{{"position", {p.x, p.y, p.z}},
-                          {"rotation", Codec<Quaternion>::Write(t.localRotation(), ctx)},
+                          {"rotation", ToJson(t.localRotation(), ctx)},
                           {"scale", {s.x, s.y, s.z}}};
     Json comps = Json::array();
     for (auto& c : g.components()) {
@@ -61,7 +62,7 @@ Json WriteObject(const GameObject& g, DumpContext& ctx) {
         Json fields = Json::object();
         c->type().ForEachField([&](const TypeInfo& owner, const FieldInfo& f) {
             void* self = owner.cast ? owner.cast(c.get()) : c.get();
-            fields[f.name] = f.write(self, ctx);
+            f.write(self, ctx, fields[f.name]);
         });
         cj["fields"] = std::move(fields);
         comps.push_back(std::move(cj));
