@@ -84,7 +84,8 @@ class Engine {
 
     Scene& scene() { return *scene_; }
     // Replaces the running scene at once: the old one is destroyed whole, then the new one's
-    // objects are adopted and get Awake/OnEnable. Used by the scene manager at step 1.
+    // objects are adopted and get Awake/OnEnable, in file order, once the whole tree is in place
+    // (tags, activity). Used by the scene manager at step 1.
     void ReplaceScene(std::unique_ptr<Scene> next);
     // Adds a built object to the running scene (under `parent`, or as a root, at the world
     // `pose` when one is given) and wakes it.
