@@ -103,16 +103,40 @@ TEST_F(RoutineTest, GameTimeWaitsEndOnTheirFrame) {
     }
 }
 
-TEST_F(RoutineTest, WaitStartedInUpdateWithZeroResumesNextFrame) {
+// Started from an Update: a zero wait and a next-frame wait end in the next frame, a wait for the
+// end of the frame ends in that same frame.
+TEST_F(RoutineTest, WaitsStartedInUpdateResumeWhereTheirKindSays) {
+    enum Kind { kZero, kNext, kEnd };
     struct Starter : Behaviour {
         Seq* s = nullptr;
+        Kind kind = kZero;
+        long long at = 0;
         void Update() override {
-            if (Time::frameCount == 3) s->StartCoroutine(s->Waits(0));
+            if (Time::frameCount != at) return;
+            if (kind == kZero) s->StartCoroutine(s->Waits(0));
+            if (kind == kNext) s->StartCoroutine(s->Frames(1));
+            if (kind == kEnd) s->StartCoroutine(s->AtEnd());
         }
     };
-    GameObject::Create("starter")->AddComponent<Starter>().s = &seq;
-    Frames(5);
-    EXPECT_EQ(seq.steps, (std::vector<std::string>{"start@3", "end@4"}));
+    struct Case {
+        Kind kind;
+        std::vector<std::pair<std::string, int>> steps;  // frames after the start
+    };
+    const Case cases[] = {
+        {kZero, {{"start", 0}, {"end", 1}}}, {kNext, {{"frames", 1}}}, {kEnd, {{"eof", 0}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto& s = GameObject::Create("host")->AddComponent<Seq>();
+        auto& starter = GameObject::Create("starter")->AddComponent<Starter>();
+        starter.s = &s;
+        starter.kind = c.kind;
+        starter.at = Time::frameCount + 2;
+        Frames(4);
+        std::vector<std::string> expected;
+        for (auto& [name, after] : c.steps)
+            expected.push_back(name + "@" + std::to_string(starter.at + after));
+        EXPECT_EQ(s.steps, expected);
+    }
 }
 
 TEST_F(RoutineTest, TimeScaleZeroHoldsGameTimeWaitsButNotRealTimeOnes) {
