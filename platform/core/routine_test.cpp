@@ -139,6 +139,33 @@ TEST_F(RoutineTest, WaitsStartedInUpdateResumeWhereTheirKindSays) {
     }
 }
 
+// More lengths of wait than the scheduler keeps lanes for, started out of order and twice each:
+// they end in order of length, equal lengths in the order they were started.
+TEST_F(RoutineTest, ManyLengthsOfWaitEndInOrder) {
+    struct Timed : Behaviour {
+        std::vector<std::string>* out = nullptr;
+        Routine After(double s, std::string name) {
+            co_await Wait(s);
+            out->push_back(name);
+        }
+    };
+    std::vector<std::string> order;
+    auto& t = GameObject::Create("timed")->AddComponent<Timed>();
+    t.out = &order;
+    const double lengths[] = {0.9, 0.2, 0.55, 0.1, 0.7, 0.3, 0.05, 0.8, 0.4, 0.6, 0.25};
+    for (int round = 0; round < 2; ++round)
+        for (double s : lengths)
+            t.StartCoroutine(t.After(s, std::to_string(s) + "/" + std::to_string(round)));
+    Frames(70);
+    std::vector<double> sorted(std::begin(lengths), std::end(lengths));
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::string> expected;
+    for (double s : sorted)
+        for (int round = 0; round < 2; ++round)
+            expected.push_back(std::to_string(s) + "/" + std::to_string(round));
+    EXPECT_EQ(order, expected);
+}
+
 TEST_F(RoutineTest, TimeScaleZeroHoldsGameTimeWaitsButNotRealTimeOnes) {
     Time::timeScale = 0;
     seq.StartCoroutine(seq.Waits(0.5));

@@ -1,6 +1,7 @@
 #include "platform/core/scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -163,14 +164,16 @@ void Scheduler::WaitGame(uint64_t id, double seconds) {
     Record* r = Find(id);
     if (!r) return;
     game_.push(MakeTimer(Time::time + seconds - Time::kEpsilon, id, r->token, Time::frameCount,
-                         Kind::Routine));
+                         Kind::Routine),
+               seconds);
 }
 
 void Scheduler::WaitReal(uint64_t id, double seconds) {
     Record* r = Find(id);
     if (!r) return;
     real_.push(MakeTimer(Time::unscaledTime + seconds - Time::kEpsilon, id, r->token,
-                         Time::frameCount, Kind::Routine));
+                         Time::frameCount, Kind::Routine),
+               seconds);
 }
 
 void Scheduler::WaitNextFrame(uint64_t id) {
@@ -206,7 +209,48 @@ bool Scheduler::AwaitOther(uint64_t parent, uint64_t target) {
 
 // --- the timer heap --------------------------------------------------------------------------
 
-void Scheduler::Heap::push(const Timer& t) {
+void Scheduler::Heap::push(const Timer& t, double span) {
+    ++size_;
+    Lane* free = nullptr;
+    for (Lane& lane : lanes_) {
+        if (lane.q.empty()) {
+            if (!free) free = &lane;
+            continue;
+        }
+        if (lane.span == span) {
+            if (t.due < lane.q.back().due) break;  // time went back: keep order in the heap
+            lane.q.push_back(t);
+            return;
+        }
+    }
+    if (free && span == span) {  // a length of its own, unless it has none (NaN)
+        free->span = span;
+        free->q.push_back(t);
+        return;
+    }
+    HeapPush(t);
+}
+
+bool Scheduler::Heap::PopDue(double now, Timer& out) {
+    if (size_ == 0) return false;
+    const Timer* best = v_.empty() ? nullptr : &v_.front();
+    Lane* from = nullptr;
+    for (Lane& lane : lanes_)
+        if (!lane.q.empty() && (!best || lane.q.front().Before(*best))) {
+            best = &lane.q.front();
+            from = &lane;
+        }
+    if (best->due > now) return false;
+    out = *best;
+    --size_;
+    if (from)
+        from->q.pop_front();
+    else
+        HeapPop();
+    return true;
+}
+
+void Scheduler::Heap::HeapPush(const Timer& t) {
     v_.push_back(t);
     size_t i = v_.size() - 1;
     while (i > 0) {
@@ -218,7 +262,7 @@ void Scheduler::Heap::push(const Timer& t) {
     v_[i] = t;
 }
 
-void Scheduler::Heap::pop() {
+void Scheduler::Heap::HeapPop() {
     const Timer last = v_.back();
     v_.pop_back();
     const size_t n = v_.size();
@@ -242,16 +286,15 @@ void Scheduler::Heap::pop() {
 
 void Scheduler::RunHeap(Heap& heap, double now) {
     std::vector<Timer> later;  // due, but set this very frame
-    while (!heap.empty() && heap.top().due <= now) {
-        Timer t = heap.top();
-        heap.pop();
+    Timer t;
+    while (heap.PopDue(now, t)) {
         if (t.frame == static_cast<int32_t>(Time::frameCount)) {
             later.push_back(t);
             continue;
         }
         Fire(t);
     }
-    for (auto& t : later) heap.push(t);
+    for (auto& l : later) heap.push(l, std::numeric_limits<double>::quiet_NaN());
 }
 
 void Scheduler::Fire(const Timer& t) {
@@ -346,7 +389,8 @@ void Scheduler::Invoke(Component& owner, std::string_view method, double delay, 
     const uint64_t id = nextId_++;
     invokes_[id] = InvokeRec{&owner, RefBase(&owner), std::string(method), every};
     game_.push(MakeTimer(Time::time + std::max(0.0, delay) - Time::kEpsilon, id, 0,
-                         Time::frameCount, Kind::Invoke));
+                         Time::frameCount, Kind::Invoke),
+               std::max(0.0, delay));
 }
 
 void Scheduler::FireInvoke(const Timer& t) {
@@ -362,7 +406,7 @@ void Scheduler::FireInvoke(const Timer& t) {
     const std::string method = rec.method;
     if (every > 0) {
         // From the time it was due, not from now, so a repeating call does not drift.
-        game_.push(MakeTimer(t.due + every, t.id, 0, Time::frameCount, Kind::Invoke));
+        game_.push(MakeTimer(t.due + every, t.id, 0, Time::frameCount, Kind::Invoke), every);
     } else {
         invokes_.erase(it);
     }
@@ -390,7 +434,8 @@ void Scheduler::DestroyLater(Object& target, double delay) {
     const uint64_t id = nextId_++;
     destroys_[id] = RefBase(&target);
     game_.push(
-        MakeTimer(Time::time + delay - Time::kEpsilon, id, 0, Time::frameCount - 1, Kind::Destroy));
+        MakeTimer(Time::time + delay - Time::kEpsilon, id, 0, Time::frameCount - 1, Kind::Destroy),
+        delay);
 }
 
 // --- awaiters --------------------------------------------------------------------------------

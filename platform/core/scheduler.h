@@ -4,6 +4,8 @@
 // look at the top of each heap, not a scan. Sequences live in slots named by their id (slot and
 // generation), so a wait entry finds its sequence without a search, and each component's
 // sequences form a list through their slots, so ending one costs the same however many there are.
+#include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,17 +79,28 @@ class Scheduler {
         Kind kind;
         bool Before(const Timer& o) const { return due != o.due ? due < o.due : seq < o.seq; }
     };
-    // A four-way min-heap on (due, seq): half the depth of a binary one, and the four children
-    // of a node share a cache line or two, so a due wait costs a few compares and moves.
+    // Timers in (due, seq) order. Most waits come in a few lengths, and waits of one length
+    // started one after another fall due in the order they were started, so each length gets
+    // a first-in first-out lane and a due wait is one compare per lane away. Whatever does not
+    // fit a lane (a ninth length, a due earlier than its lane's last) goes to a four-way heap.
     class Heap {
       public:
-        bool empty() const { return v_.empty(); }
-        const Timer& top() const { return v_.front(); }
-        void push(const Timer& t);
-        void pop();
+        bool empty() const { return size_ == 0; }
+        void push(const Timer& t, double span);
+        // Takes the first timer if it is due by `now`.
+        bool PopDue(double now, Timer& out);
 
       private:
+        static constexpr int kLanes = 8;
+        struct Lane {
+            double span = 0;
+            std::deque<Timer> q;
+        };
+        void HeapPush(const Timer& t);
+        void HeapPop();
+        std::array<Lane, kLanes> lanes_;
         std::vector<Timer> v_;
+        size_t size_ = 0;
     };
     Timer MakeTimer(double due, uint64_t id, uint32_t token, long long frame, Kind kind) {
         return {due, seq_++, id, token, static_cast<int32_t>(frame), kind};
