@@ -327,5 +327,16 @@ TEST_F(FrameTest, OnGuiRunsOnlyWhereThereIsAWindowAndCollectsEachFramesLabels) {
     EXPECT_EQ(GUI::Items()[0].text, "Press ''F'' key to Get In");
 }
 
+// A long run keeps only the latest lines in memory, oldest dropped first.
+TEST(DebugLog, KeepsTheLatestLines) {
+    Debug::Clear();
+    for (size_t i = 0; i < Debug::kKept + 3; ++i) Debug::Log("line " + std::to_string(i));
+    const auto texts = Debug::Texts();
+    ASSERT_EQ(texts.size(), Debug::kKept);
+    EXPECT_EQ(texts.front(), "line 3");
+    EXPECT_EQ(texts.back(), "line " + std::to_string(Debug::kKept + 2));
+    Debug::Clear();
+}
+
 }  // namespace
 }  // namespace bb
