@@ -348,10 +348,8 @@ void PhysicsWorld::ProcessMoved() {
             t->ClearWatchReport();
             const bool again = reparented;
             ForEachColliderBelow(t->gameObject(), [&](Collider& c) {
-                if (again)
-                    Pend(c);  // it may have come under a body, or left one
-                else if (IsStatic(c))
-                    SyncCollider(c, false);
+                if (IsStatic(c)) SyncCollider(c, false);
+                if (again) Pend(c);  // it may have come under a body, or left one
             });
         }
     }
