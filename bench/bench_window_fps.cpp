@@ -1,8 +1,9 @@
 // Frames per second of the game's window, offscreen at 1280x720 on the software renderer
 // (LP_NUM_THREADS=2 unless set): scene "1" on each playable level and the front-end scenes,
-// each the median of a few runs of `brumbolt --bench-frames`, against the frame budget.
+// each the median of a few runs of `brumbolt --bench-frames`, against the frame budget, with the
+// processor time a frame took on all threads (steadier than the wall clock on a shared machine).
 //
-//   bench_window_fps [--frames N] [--runs R] [--scene NAME[:LEVEL]]...
+//   bench_window_fps [--frames N] [--runs R] [--scene NAME[:LEVEL]]... [--program PATH]
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -15,8 +16,8 @@
 namespace {
 struct Case {
     std::string scene;
-    int level;     // the stored level choice (only scene "1" reads it)
-    double goal;   // frames per second
+    int level;    // the stored level choice (only scene "1" reads it)
+    double goal;  // frames per second
 };
 }  // namespace
 
@@ -26,7 +27,9 @@ int main(int argc, char** argv) {
     int runs = 3;
     std::vector<Case> cases;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--frames"))
+        if (!std::strcmp(argv[i], "--program"))
+            g_program = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--frames"))
             frames = std::atol(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--runs"))
             runs = std::atoi(argv[i + 1]);
@@ -42,20 +45,27 @@ int main(int argc, char** argv) {
         }
     }
     if (argc % 2 == 0 || frames < 1 || runs < 1) {
-        std::fprintf(stderr, "usage: bench_window_fps [--frames N] [--runs R] [--scene NAME[:LEVEL]]...\n");
+        std::fprintf(stderr,
+                     "usage: bench_window_fps [--frames N] [--runs R] [--scene NAME[:LEVEL]]... "
+                     "[--program PATH]\n");
         return 2;
     }
     if (cases.empty())
-        cases = {{"1", 1, 60},          {"1", 2, 60},           {"1", 3, 60},
-                 {"Menu", 1, 120},      {"levelselecion", 1, 120}, {"select_map", 1, 120},
-                 {"characterselection", 1, 120}, {"Loading", 1, 120}};
+        cases = {{"1", 1, 60},
+                 {"1", 2, 60},
+                 {"1", 3, 60},
+                 {"Menu", 1, 120},
+                 {"levelselecion", 1, 120},
+                 {"select_map", 1, 120},
+                 {"characterselection", 1, 120},
+                 {"Loading", 1, 120}};
     DefaultRendererThreads();
     std::printf("%ld frames a run, median of %d, LP_NUM_THREADS=%s\n", frames, runs,
                 std::getenv("LP_NUM_THREADS"));
     int below = 0;
     for (const Case& c : cases) {
         const std::string data = DataFolderFor(c.level);
-        std::vector<double> fps;
+        std::vector<double> fps, cpuMs;
         for (int r = 0; r < runs; ++r) {
             Child game;
             std::string output;
@@ -66,14 +76,19 @@ int main(int argc, char** argv) {
                 return 1;
             }
             if (auto f = FramesPerSecond(output, nullptr)) fps.push_back(*f);
+            cpuMs.push_back(game.cpuSeconds() * 1000 / static_cast<double>(frames));
         }
         std::filesystem::remove_all(data);
         if (fps.empty()) return 1;
         std::sort(fps.begin(), fps.end());
         const double median = fps[fps.size() / 2];
-        const std::string name = c.scene == "1" ? "1 (level " + std::to_string(c.level) + ")" : c.scene;
-        std::printf("%-20s %6.1f fps (%.1f to %.1f)  goal %3.0f  %s\n", name.c_str(), median,
-                    fps.front(), fps.back(), c.goal, median >= c.goal ? "ok" : "BELOW");
+        std::sort(cpuMs.begin(), cpuMs.end());
+        const std::string name =
+            c.scene == "1" ? "1 (level " + std::to_string(c.level) + ")" : c.scene;
+        std::printf(
+            "%-20s %6.1f fps (%.1f to %.1f), %5.2f ms of processor a frame  goal %3.0f  %s\n",
+            name.c_str(), median, fps.front(), fps.back(), cpuMs[cpuMs.size() / 2], c.goal,
+            median >= c.goal ? "ok" : "BELOW");
         std::fflush(stdout);
         if (median < c.goal) ++below;
     }

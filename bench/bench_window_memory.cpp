@@ -3,7 +3,7 @@
 // the first minute has loaded and warmed everything. Reports the resident memory at the end of
 // each minute, the peak, and whether every minute after the first stays within 10 % of it.
 //
-//   bench_window_memory [--minutes M] [--scene NAME] [--level N]
+//   bench_window_memory [--minutes M] [--scene NAME] [--level N] [--program PATH]
 //
 // M may be a fraction (0.5); the default is 10 minutes of scene "1" on level 1.
 #include <chrono>
@@ -22,7 +22,9 @@ int main(int argc, char** argv) {
     std::string scene = "1";
     int level = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--minutes"))
+        if (!std::strcmp(argv[i], "--program"))
+            g_program = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--minutes"))
             minutes = std::strtod(argv[i + 1], nullptr);
         else if (!std::strcmp(argv[i], "--scene"))
             scene = argv[i + 1];
@@ -34,14 +36,16 @@ int main(int argc, char** argv) {
         }
     }
     if (argc % 2 == 0 || !(minutes > 0) || level < 1) {
-        std::fprintf(stderr, "usage: bench_window_memory [--minutes M] [--scene NAME] [--level N]\n");
+        std::fprintf(stderr,
+                     "usage: bench_window_memory [--minutes M] [--scene NAME] [--level N] "
+                     "[--program PATH]\n");
         return 2;
     }
     DefaultRendererThreads();
     const std::string data = DataFolderFor(level);
     Child game;
     if (!game.Start({"--bench-frames", "1000000000", "--scene", scene, "--data-dir", data})) {
-        std::fprintf(stderr, "bench_window_memory: cannot start %s\n", BB_BRUMBOLT);
+        std::fprintf(stderr, "bench_window_memory: cannot start %s\n", g_program.c_str());
         return 1;
     }
     std::printf("scene %s, level %d, %.1f minutes offscreen at LP_NUM_THREADS=%s\n", scene.c_str(),
@@ -89,7 +93,8 @@ int main(int argc, char** argv) {
     const double base = endOfMinute.front();
     const double growth = (afterFirst - base) / base * 100;
     const bool flat = afterFirst <= base * 1.10;
-    std::printf("after the first minute: highest %.1f MB, %+.1f %% of the first minute's %.1f MB: %s\n",
-                afterFirst, growth, base, flat ? "flat" : "GROWING");
+    std::printf(
+        "after the first minute: highest %.1f MB, %+.1f %% of the first minute's %.1f MB: %s\n",
+        afterFirst, growth, base, flat ? "flat" : "GROWING");
     return flat ? 0 : 1;
 }

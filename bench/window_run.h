@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,21 +40,25 @@ inline std::string DataFolderFor(int level) {
     return dir.string();
 }
 
+// The program run; `--program PATH` in either benchmark points it at another build, to compare
+// before and after side by side.
+inline std::string g_program = BB_BRUMBOLT;
+
 class Child {
   public:
     // Starts the program with `args`; its standard output goes to a file (a pipe nobody reads
     // during a long run would fill and stall the game), read back by `Finish`.
     bool Start(const std::vector<std::string>& args) {
         outFile_ = (std::filesystem::temp_directory_path() /
-                    ("brumbolt-bench-" + std::to_string(getpid()) + "-" +
-                     std::to_string(++runs_) + ".out"))
+                    ("brumbolt-bench-" + std::to_string(getpid()) + "-" + std::to_string(++runs_) +
+                     ".out"))
                        .string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile_.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        std::string program = BB_BRUMBOLT;
+        std::string program = g_program;
         std::vector<std::string> copy = args;
         std::vector<char*> argv{program.data()};
         for (auto& a : copy) argv.push_back(a.data());
@@ -86,7 +91,10 @@ class Child {
     // Waits for the end; the program's whole standard output, and whether it exited with 0.
     bool Finish(std::string& output) {
         int status = 0;
-        waitpid(pid_, &status, 0);
+        rusage usage{};
+        wait4(pid_, &status, 0, &usage);
+        cpuSeconds_ = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         std::ifstream in(outFile_);
         std::ostringstream text;
         text << in.rdbuf();
@@ -95,7 +103,12 @@ class Child {
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
+    // Processor time the program used on all its threads (the renderer's included), known after
+    // `Finish`. On a busy machine it says more than the wall clock does.
+    double cpuSeconds() const { return cpuSeconds_; }
+
   private:
+    double cpuSeconds_ = 0;
     pid_t pid_ = -1;
     std::string outFile_;
     inline static int runs_ = 0;
