@@ -58,7 +58,9 @@ int main(int argc, char** argv) {
                  {"levelselecion", 1, 120},
                  {"select_map", 1, 120},
                  {"characterselection", 1, 120},
-                 {"Loading", 1, 120}};
+                 // The loading screen hands over to scene "1" within a second: its run is mostly
+                 // the level's frames, so it has the level's budget.
+                 {"Loading", 1, 60}};
     DefaultRendererThreads();
     std::printf("%ld frames a run, median of %d, LP_NUM_THREADS=%s\n", frames, runs,
                 std::getenv("LP_NUM_THREADS"));
