@@ -8,7 +8,8 @@ using namespace bb;
 namespace brumbolt {
 
 void cardrag::OnTriggerEnter(Collider& other) {
-    if (other.gameObject().CompareTag("PlayerVehicle")) car->GetComponent<Rigidbody>()->drag = 10.0f;
+    if (other.gameObject().CompareTag("PlayerVehicle"))
+        car->GetComponent<Rigidbody>()->drag = 10.0f;
 }
 
 BB_REGISTER(cardrag, "cardrag") {

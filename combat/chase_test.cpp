@@ -5,6 +5,7 @@
 #include "combat/cardrag.h"
 #include "combat/carstop.h"
 #include "combat/catchplayer.h"
+#include "combat/city_life.h"
 #include "combat/collisionchase.h"
 #include "combat/mission_test_fixture.h"
 #include "combat/truckload.h"
@@ -48,6 +49,9 @@ const char* kChase = R"([
         { "type": "carstop", "fields": { "car": { "ref": "runaway" }, "actionbtn": { "ref": "button" } } },
         { "type": "truckload", "fields": { "car": { "ref": "runaway" } } },
         { "type": "cardrag", "fields": { "car": { "ref": "runaway" } } } ] },
+    { "id": "extra", "name": "ExtraTraffic", "active": false },
+    { "name": "City", "components": [ { "type": "CityLife", "fields": {
+        "held": [ { "ref": "extra" } ], "cars": [ { "ref": "runaway" } ], "walkers": [] } } ] },
     { "name": "Wreck", "components": [ { "type": "tyrebrust", "fields": { "car": { "ref": "runaway", "component": "Transform" } } } ] }
 ])";
 
@@ -103,9 +107,10 @@ TEST_F(ChaseTest, FiveTouchesEmptyTheBarAndLoseOnceForGood) {
         bool solid;
         float bar;  // about, after it
     };
-    const Touch touches[] = {{"Player", false, 0.8f}, {"P", false, 0.8f}, {"Player", true, 0.6f},
-                             {"PlayerVehicle", true, 0.6f}, {"Player", false, 0.4f},
-                             {"Player", true, 0.2f}, {"Player", false, 0.0f}};
+    const Touch touches[] = {{"Player", false, 0.8f}, {"P", false, 0.8f},
+                             {"Player", true, 0.6f},  {"PlayerVehicle", true, 0.6f},
+                             {"Player", false, 0.4f}, {"Player", true, 0.2f},
+                             {"Player", false, 0.0f}};
     for (const Touch& t : touches) {
         SCOPED_TRACE(std::string(t.tag) + (t.solid ? " hits" : " enters"));
         Collider& body = Body(t.tag);
@@ -163,8 +168,8 @@ TEST_F(ChaseTest, TheStopButtonComesForThePushingColliderAndStopsTheCarForGood) 
         bool enter;
         bool shown;
     };
-    const Case cases[] = {{"Player", true, false}, {"P", true, true}, {"Player", false, true},
-                          {"P", false, false}};
+    const Case cases[] = {
+        {"Player", true, false}, {"P", true, true}, {"Player", false, true}, {"P", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + (c.enter ? " enters" : " leaves"));
         c.enter ? stop.OnTriggerEnter(Body(c.tag)) : stop.OnTriggerExit(Body(c.tag));
@@ -215,6 +220,18 @@ TEST_F(ChaseTest, TheWreckSitsInItsBurstTyrePose) {
     const Quaternion pose = Obj("Wreck").transform().rotation();
     const Quaternion want = math::Euler(1.791f, 179.191f, -5.095f);
     EXPECT_NEAR(std::fabs(glm::dot(pose, want)), 1, 1e-5);
+}
+
+// The traffic sets off with play and stops with the end of the level.
+TEST_F(ChaseTest, CityTrafficGoesFromOKAndStopsWhenTheLevelEnds) {
+    EXPECT_TRUE(Active("ExtraTraffic")) << "OK was tapped";
+    Seconds(3);
+    auto& body = Get<Rigidbody>("Runaway");
+    ASSERT_GT(body.speed(), 5);
+    game().onFail();
+    Seconds(3);
+    EXPECT_TRUE(Get<CityLife>("City").stopped);
+    EXPECT_LT(body.speed(), 0.1f);
 }
 
 }  // namespace

@@ -19,9 +19,11 @@ class RescueTest : public MissionTest {
     void Open() {
         OpenWith(std::string(R"([
             { "id": "pusher", "name": "Pusher", "components": [
-                { "type": "Animator", "fields": { "controller": )") + kPersonAnim + R"( } } ] },
+                { "type": "Animator", "fields": { "controller": )") +
+                 kPersonAnim + R"( } } ] },
             { "id": "dad", "name": "Dad", "components": [
-                { "type": "Animator", "fields": { "controller": )" + kPersonAnim + R"( } } ] },
+                { "type": "Animator", "fields": { "controller": )" +
+                 kPersonAnim + R"( } } ] },
             { "name": "Debris", "transform": { "position": [0, 0, 10] }, "components": [
                 { "type": "BoxCollider", "fields": { "isTrigger": true, "size": [2, 2, 2] } },
                 { "type": "saveamen", "fields": { "tr": [1, 0, 1],
@@ -84,7 +86,8 @@ TEST_F(RescueTest, ThePersonIdlesInEveryStepTheCarStaysInside) {
         const char* tag;
         bool idle;
     };
-    for (const Case& c : {Case{"Player", false}, Case{"PlayerVehicle", false}, Case{"mycar", true}}) {
+    for (const Case& c :
+         {Case{"Player", false}, Case{"PlayerVehicle", false}, Case{"mycar", true}}) {
         SCOPED_TRACE(c.tag);
         dad().ResetTrigger("idle");
         calm.OnTriggerStay(Body(c.tag));
