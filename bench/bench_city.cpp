@@ -74,7 +74,8 @@ struct City {
         std::uniform_real_distribution<float> pave(-36, 36);
         for (int i = 0; i < 8; ++i) {
             auto p = GameObject::Create("PavementPoint");
-            p->transform().SetPosition({i % 2 ? 36.0f : pave(random), 0, i % 2 ? pave(random) : 36.0f});
+            p->transform().SetPosition(
+                {i % 2 ? 36.0f : pave(random), 0, i % 2 ? pave(random) : 36.0f});
             points.push_back(&p->transform());
         }
         for (int i = 0; i < 40; ++i) {
@@ -102,8 +103,12 @@ void CityFrame(benchmark::State& state, bool life) {
     state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
 }
 
-void BM_CityFrameEmpty(benchmark::State& state) { CityFrame(state, false); }
-void BM_CityFrame20Cars40Pedestrians(benchmark::State& state) { CityFrame(state, true); }
+void BM_CityFrameEmpty(benchmark::State& state) {
+    CityFrame(state, false);
+}
+void BM_CityFrame20Cars40Pedestrians(benchmark::State& state) {
+    CityFrame(state, true);
+}
 BENCHMARK(BM_CityFrameEmpty)->Unit(benchmark::kMillisecond)->Iterations(1200);
 BENCHMARK(BM_CityFrame20Cars40Pedestrians)->Unit(benchmark::kMillisecond)->Iterations(1200);
 

@@ -65,7 +65,9 @@ void VehicleAIDriver::SteerFor(VehicleController& controller, Vector3 to) {
 
 BB_REGISTER(VehicleAIDriver, "VehicleAIDriver") {
     type.Field("waypoints", &VehicleAIDriver::waypoints);
-    type.Field("target", &VehicleAIDriver::target);
+    // Only a hunter reads its target: a driver of a waypoint loop leaves it empty.
+    type.Field("target", &VehicleAIDriver::target,
+               [](const VehicleAIDriver& d) { return d.waypoints.empty(); });
     type.Field("maxSpeed", &VehicleAIDriver::maxSpeed);
     type.Field("reachRadius", &VehicleAIDriver::reachRadius);
     type.State("currentWaypoint", &VehicleAIDriver::currentWaypoint);
