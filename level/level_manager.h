@@ -71,8 +71,8 @@ class LevelManager : public bb::Behaviour {
     void TaskFailed(int failedTask);
     void Failed();
     void SetPlayerState(PlayerState state);
-    PlayerState getPlayerState();
-    int getLevelNumber();
+    PlayerState getPlayerState() const;
+    int getLevelNumber() const;
     void ResetTimer();
     void cutscenefortutorial();
     void EndCutscene();
@@ -88,6 +88,12 @@ class LevelManager : public bb::Behaviour {
     void Update() override;
 
   private:
+    // The steps of Start, in their order.
+    void BecomeInstance();
+    void WakePlayer();
+    void ReadLevel();
+    void JoinGameManager();
+    void CountObjectives();
     void CopyObjectiveList();
     void GetObjective();
     void SetPlayerStartState();
