@@ -39,7 +39,8 @@ class TallyReports final : public CombatReports {
 
 TallyReports reports;
 [[maybe_unused]] const bool installed = (CombatReports::Install(&reports), true);
-[[maybe_unused]] const bool resets = AddServiceReset([](const FreshStart&) { deathcounts::count = 0; });
+[[maybe_unused]] const bool resets =
+    AddServiceReset([](const FreshStart&) { deathcounts::count = 0; });
 
 std::string Tally(int32_t n, int32_t of) {
     return std::to_string(n) + "/" + std::to_string(of);
@@ -117,7 +118,8 @@ void deathcounts::Lost() {
 // The car text only counts in the car levels, the dancer only celebrates some kill targets.
 bool deathcounts::UsesField(std::string_view name) const {
     if (name == "carsdestroy") return lvlno == 4 || lvlno == 10;
-    if (name == "kidanim") return lvlno == 1 || lvlno == 2 || lvlno == 6 || lvlno == 9 || lvlno == 8;
+    if (name == "kidanim")
+        return lvlno == 1 || lvlno == 2 || lvlno == 6 || lvlno == 9 || lvlno == 8;
     return true;
 }
 

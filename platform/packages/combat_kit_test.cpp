@@ -41,15 +41,16 @@ class CombatKit : public EngineTest {
 
 std::string Thing(const std::string& name, const std::string& tag, float x, bool trigger,
                   const std::string& more, float z = 0) {
-    return R"({ "name": ")" + name + R"(", "tag": ")" + tag +
-           R"(", "transform": { "position": [)" + std::to_string(x) + ", 0, " + std::to_string(z) +
+    return R"({ "name": ")" + name + R"(", "tag": ")" + tag + R"(", "transform": { "position": [)" +
+           std::to_string(x) + ", 0, " + std::to_string(z) +
            R"(] }, "components": [
             { "type": "BoxCollider", "fields": { "isTrigger": )" +
            (trigger ? "true" : "false") + R"( } } )" + more + "] }";
 }
 
 TEST_F(CombatKit, AStrikeReachesEachObjectWithinItsRadiusOnce) {
-    const std::string destructible = R"(, { "type": "Destructible", "fields": { "hitPoints": 100 } })";
+    const std::string destructible =
+        R"(, { "type": "Destructible", "fields": { "hitPoints": 100 } })";
     const std::string body = R"(, { "type": "Rigidbody", "fields": { "useGravity": false } })";
     // Twice: a body with two colliders (its own and a child's) is still hit once.
     const std::string twoColliders =
@@ -58,7 +59,8 @@ TEST_F(CombatKit, AStrikeReachesEachObjectWithinItsRadiusOnce) {
     Load(R"({ "scene": "T", "objects": [
         { "name": "Area", "components": [ { "type": "MeleeDamageArea",
             "fields": { "radius": 3, "damage": 30, "pushForce": 10 } } ] },
-        )" + Thing("Inside", "Untagged", 2, false, destructible) + "," +
+        )" +
+         Thing("Inside", "Untagged", 2, false, destructible) + "," +
          Thing("Outside", "Untagged", 5, false, destructible) + "," +
          Thing("Trigger", "Untagged", 1, true, destructible) + "," +
          Thing("Striker", "Player", 0.5f, false, destructible) + "," +
@@ -69,8 +71,8 @@ TEST_F(CombatKit, AStrikeReachesEachObjectWithinItsRadiusOnce) {
     struct Case {
         const char* path;
         float hitPoints;
-    } cases[] = {{"Inside", 70}, {"Outside", 100}, {"Trigger", 100}, {"Striker", 100},
-                 {"Twice", 70}};
+    } cases[] = {
+        {"Inside", 70}, {"Outside", 100}, {"Trigger", 100}, {"Striker", 100}, {"Twice", 70}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(Get<Destructible>(c.path).hitPoints, c.hitPoints) << c.path;
     EXPECT_EQ(Get<MeleeDamageArea>("Area").damagedLastStrike, 2);

@@ -38,8 +38,7 @@ void Destructible::Break() {
                 away.y = 0;
                 const float length = glm::length(away);
                 away = length > 1e-4f ? away / length : Vector3(0, 0, 0);
-                body->AddForce((away + Vector3(0, 1, 0)) * scatterSpeed,
-                               ForceMode::VelocityChange);
+                body->AddForce((away + Vector3(0, 1, 0)) * scatterSpeed, ForceMode::VelocityChange);
             }
             Destroy(*pieces, piecesLifetime);
             sounding = pieces.get();

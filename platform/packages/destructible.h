@@ -13,13 +13,13 @@ namespace bb {
 class Destructible : public Behaviour {
   public:
     float hitPoints = 100;
-    bool invulnerable = false;    // takes hits and loses nothing
-    bool canBeDestroyed = true;   // loses hit points but stays whole at zero
-    Template brokenVersion;       // the pieces, each with a rigid body of its own
-    Template effect;              // dust or sparks, removed once played
+    bool invulnerable = false;   // takes hits and loses nothing
+    bool canBeDestroyed = true;  // loses hit points but stays whole at zero
+    Template brokenVersion;      // the pieces, each with a rigid body of its own
+    Template effect;             // dust or sparks, removed once played
     AudioClip breakSound;
-    float scatterSpeed = 6;       // metres per second the pieces fly off at
-    float piecesLifetime = 4;     // seconds of game time before the pieces go
+    float scatterSpeed = 6;    // metres per second the pieces fly off at
+    float piecesLifetime = 4;  // seconds of game time before the pieces go
 
     // Set while the game runs.
     bool destroyed = false;

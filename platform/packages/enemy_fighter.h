@@ -9,9 +9,9 @@ namespace bb {
 
 class EnemyFighter : public Behaviour {
   public:
-    Ref<GameObject> target;        // empty: the object tagged "Player"
-    Ref<Transform> arm;            // raised on the wind-up, swung down on the blow
-    float attackRange = 2.5f;      // metres, centre to centre along the ground
+    Ref<GameObject> target;    // empty: the object tagged "Player"
+    Ref<Transform> arm;        // raised on the wind-up, swung down on the blow
+    float attackRange = 2.5f;  // metres, centre to centre along the ground
     float attackDamage = 20;
     float attackCooldown = 2;      // seconds from one swing to the next
     float windUp = 0.5f;           // seconds from the start of a swing to the blow
