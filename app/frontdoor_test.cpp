@@ -2,6 +2,7 @@
 // scripts as a player's fingers would, from an empty data folder unless a test stores progress
 // first.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -66,8 +67,30 @@ class FrontDoor : public ::testing::Test {
     }
 };
 
+constexpr int kButtons = 18;  // three rows of six
+constexpr int kBuilt = 12;    // levels with content; the rest are locked placeholders
+
 std::string LevelButton(int n) {
     return "LevelSelection/Levels/Level" + std::to_string(n);
+}
+
+// What the level selection shows of level n: its icon and number when unlocked, the lock
+// otherwise; a placeholder keeps the lock and shows its objective whatever is stored.
+void ExpectButton(const Outcome& r, int n, bool unlocked) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    const json* image = r.Component(LevelButton(n), "Image");
+    const json* number = r.Object(LevelButton(n) + "/Number");
+    ASSERT_TRUE(image && number);
+    const bool icon = unlocked && n <= kBuilt;
+    EXPECT_EQ((*image)["fields"]["sprite"]["asset"],
+              icon ? "sprites/level" + std::to_string(n) + ".png" : "sprites/lock.png");
+    EXPECT_EQ((*number)["activeSelf"], unlocked);
+    const json* objective = r.Object(LevelButton(n) + "/Objective");
+    EXPECT_EQ(objective != nullptr, n > kBuilt);
+    if (objective) {
+        EXPECT_EQ((*objective)["activeInHierarchy"], true);
+    }
+    EXPECT_EQ(r.Component(LevelButton(n), "Button") != nullptr, n <= kBuilt);
 }
 
 TEST_F(FrontDoor, AFirstRunFromTheMenuToTheFirstLevel) {
@@ -80,17 +103,8 @@ TEST_F(FrontDoor, AFirstRunFromTheMenuToTheFirstLevel) {
     EXPECT_EQ(Stored("openlevel"), 1);
     EXPECT_EQ(Stored("key"), 1);
     EXPECT_FALSE(HasStored("clowns"));
-    for (int n = 1; n <= 12; ++n) {
-        SCOPED_TRACE(n);
-        const json* image = menu.Component(LevelButton(n), "Image");
-        const json* number = menu.Object(LevelButton(n) + "/Number");
-        const json* highlight = menu.Component(LevelButton(n), "Animator");
-        ASSERT_TRUE(image && number && highlight);
-        EXPECT_EQ((*image)["fields"]["sprite"]["asset"],
-                  n == 1 ? "sprites/level1.png" : "sprites/lock.png");
-        EXPECT_EQ((*number)["activeSelf"], n == 1);
-        EXPECT_EQ((*highlight)["enabled"], n == 2);
-    }
+    for (int n = 1; n <= kButtons; ++n) ExpectButton(menu, n, n == 1);
+    EXPECT_EQ((*menu.Component(LevelButton(2), "Animator"))["enabled"], true);
 
     // A locked level does nothing; the first one goes through the loading screen into the level.
     Outcome locked =
@@ -178,19 +192,63 @@ TEST_F(FrontDoor, StoredProgressUnlocksAndLightsTheNextLevel) {
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_FALSE(r.Logged("doesnt have key"));
     EXPECT_TRUE(r.Logged("3"));
-    for (int n = 1; n <= 12; ++n) {
-        SCOPED_TRACE(n);
-        const json* image = r.Component(LevelButton(n), "Image");
-        ASSERT_TRUE(image);
-        EXPECT_EQ((*image)["fields"]["sprite"]["asset"],
-                  n <= 5 ? "sprites/level" + std::to_string(n) + ".png" : "sprites/lock.png");
-        EXPECT_EQ((*r.Object(LevelButton(n) + "/Number"))["activeSelf"], n <= 5);
-        EXPECT_EQ((*r.Component(LevelButton(n), "Animator"))["enabled"], n == 4);
+    for (int n = 1; n <= kButtons; ++n) {
+        ExpectButton(r, n, n <= 5);
+        if (const json* highlight = r.Component(LevelButton(n), "Animator")) {
+            EXPECT_EQ((*highlight)["enabled"], n == 4) << n;
+        }
     }
 
     Outcome back = Play("levelselecion", "at 0.2 key Escape down\n", "--seconds 0.5");
     ASSERT_EQ(back.code, 0) << back.out;
     EXPECT_EQ(back.dump["scene"], "Menu");
+}
+
+// Progress made before the game had eighteen levels, in the store file as that game left it:
+// the stored numbers still mean the same levels.
+TEST_F(FrontDoor, ProgressStoredByTheTwelveLevelGameKeepsItsMeaning) {
+    struct Case {
+        int openlevel, key;
+        int lit;  // the button lit as the next to play, 0 for none
+    };
+    const Case cases[] = {
+        {9, 7, 8}, {13, 13, 0},  // the last of the twelve won and its next-level button pressed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("openlevel " + std::to_string(c.openlevel));
+        fs::remove_all(data);
+        fs::create_directories(data);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data / "settings.db").c_str(), &db), SQLITE_OK);
+        const std::string sql =
+            "PRAGMA journal_mode = WAL;"
+            "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value BLOB) "
+            "WITHOUT ROWID;"
+            "INSERT INTO settings VALUES('openlevel', 'int', " +
+            std::to_string(c.openlevel) + "), ('key', 'int', " + std::to_string(c.key) + ");";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        Outcome r = Play("levelselecion", "at 0.1 click " + LevelButton(7) + "\n", "--seconds 1");
+        ASSERT_EQ(r.code, 0) << r.out;
+        EXPECT_FALSE(r.Logged("doesnt have key"));
+        EXPECT_TRUE(r.Logged(std::to_string(c.key))) << r.out;
+        EXPECT_EQ(Stored("openlevel"), c.openlevel);
+        EXPECT_TRUE(r.Logged("Level7")) << r.out;
+        EXPECT_EQ(r.dump["scene"], "1");
+        EXPECT_EQ((*r.Object("Levels/Level7"))["activeSelf"], true);
+        EXPECT_EQ(Stored("key"), 7);
+
+        Store("key", c.key);
+        Outcome shown = Play("levelselecion", "", "--seconds 0.2");
+        ASSERT_EQ(shown.code, 0) << shown.out;
+        for (int n = 1; n <= kButtons; ++n) {
+            ExpectButton(shown, n, n <= c.openlevel);
+            if (const json* highlight = shown.Component(LevelButton(n), "Animator")) {
+                EXPECT_EQ((*highlight)["enabled"], n == c.lit) << n;
+            }
+        }
+    }
 }
 
 TEST_F(FrontDoor, ExitAsksNoClosesYesQuits) {

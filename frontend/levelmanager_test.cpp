@@ -3,16 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "frontend/frontend_test_support.h"
 #include "platform/anim/animator.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
+#include "platform/ui/ui_tree.h"
 
 namespace bb::test {
 using namespace ::brumbolt;
 namespace {
 
-constexpr int kButtons = 12;
+constexpr int kButtons = 18;  // three rows of six
+constexpr int kBuilt = 12;    // levels with content; the rest are locked placeholders
 
 class LevelSelection : public FrontDoorTest {
   protected:
@@ -27,10 +31,19 @@ class LevelSelection : public FrontDoorTest {
         return Sprite(Button(level)) == "sprites/level" + std::to_string(level) + ".png" &&
                Obj(Button(level) + "/Number").activeSelf();
     }
+    // A placeholder keeps the lock whatever is stored; its number shows once it is unlocked.
+    bool Shows(int level, int openlevel) {
+        if (level > openlevel) return Locked(level);
+        if (level <= kBuilt) return ShowsIcon(level);
+        return Sprite(Button(level)) == "sprites/lock.png" &&
+               Obj(Button(level) + "/Number").activeSelf();
+    }
     std::vector<int> Highlighted() {
         std::vector<int> out;
-        for (int n = 1; n <= kButtons; ++n)
-            if (Get<Animator>(Button(n)).enabled()) out.push_back(n);
+        for (int n = 1; n <= kButtons; ++n) {
+            auto highlight = Obj(Button(n)).GetComponent<Animator>();
+            if (highlight && highlight->enabled()) out.push_back(n);
+        }
         return out;
     }
 };
@@ -54,13 +67,15 @@ TEST_F(LevelSelection, PaintsStoredProgress) {
     struct Case {
         int openlevel;
         std::optional<int> key;
-        int unlocked;
         std::vector<int> highlighted;
     };
     const Case cases[] = {
-        {5, 3, 5, {4}},     {5, 5, 5, {6}},
-        {15, 12, 12, {}},  // beyond the last button: every button open, none lit
-        {13, 11, 12, {12}}, {4, std::nullopt, 4, {1}},  // "key" not yet written reads 0
+        {5, 3, {4}},
+        {5, 5, {6}},
+        {15, 12, {}},  // the next one a placeholder, which has nothing to light
+        {13, 11, {12}},
+        {20, 18, {}},            // beyond the last button: every button open, none lit
+        {4, std::nullopt, {1}},  // "key" not yet written reads 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("openlevel " + std::to_string(c.openlevel));
@@ -73,8 +88,7 @@ TEST_F(LevelSelection, PaintsStoredProgress) {
         EXPECT_EQ(Debug::Texts().back(), std::to_string(c.key.value_or(0)));
         EXPECT_EQ(PlayerPrefs::HasKey("key"), c.key.has_value())
             << "the screen does not create key alone";
-        for (int n = 1; n <= kButtons; ++n)
-            EXPECT_EQ(n <= c.unlocked ? ShowsIcon(n) : Locked(n), true) << "level " << n;
+        for (int n = 1; n <= kButtons; ++n) EXPECT_TRUE(Shows(n, c.openlevel)) << "level " << n;
         EXPECT_EQ(Highlighted(), c.highlighted);
     }
 }
@@ -109,6 +123,9 @@ TEST_F(LevelSelection, ALockedButtonIsRefusedAnOpenOneGoesToLoading) {
     PlayerPrefs::SetInt("openlevel", 5);
     PlayerPrefs::SetInt("key", 2);
     Open("levelselecion");
+    // A level without content has no button to choose it, however far the player got.
+    for (int n = kBuilt + 1; n <= kButtons; ++n)
+        EXPECT_FALSE(Obj(Button(n)).GetComponent<bb::Button>());
     Click(Button(6));
     Frames(1);
     EXPECT_EQ(Scene(), "levelselecion");
@@ -118,6 +135,38 @@ TEST_F(LevelSelection, ALockedButtonIsRefusedAnOpenOneGoesToLoading) {
     EXPECT_EQ(Scene(), "levelselecion") << "the load takes effect from the next frame";
     Frames(1);
     EXPECT_EQ(Scene(), "Loading");
+}
+
+// Three rows of six, each button whole on screen and clear of the others, of the title and of
+// the mode buttons, on the reference screen and on wider phones held in landscape.
+TEST_F(LevelSelection, EighteenButtonsFitTheScreen) {
+    auto overlap = [](const ScreenRect& a, const ScreenRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+               b.y < a.y + a.height;
+    };
+    const std::pair<int, int> screens[] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {3200, 1440}};
+    for (auto [w, h] : screens) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Screen::SetSize(w, h);
+        Open("levelselecion");
+        const ScreenRect screen = ui::ScreenArea();
+        std::vector<ScreenRect> taken = {ui::RectOf(Obj("LevelSelection/Title")),
+                                         ui::RectOf(Obj("LevelSelection/Modes"))};
+        std::set<float> rows, columns;
+        for (int n = 1; n <= kButtons; ++n) {
+            const ScreenRect r = ui::RectOf(Obj(Button(n)));
+            EXPECT_TRUE(r.x >= screen.x && r.y >= screen.y && r.x + r.width <= screen.width &&
+                        r.y + r.height <= screen.height)
+                << "level " << n;
+            for (const ScreenRect& other : taken) EXPECT_FALSE(overlap(r, other)) << "level " << n;
+            taken.push_back(r);
+            rows.insert(r.y);
+            columns.insert(r.x);
+        }
+        EXPECT_EQ(rows.size(), 3u);
+        EXPECT_EQ(columns.size(), 6u);
+    }
+    Screen::SetSize(1280, 720);
 }
 
 TEST_F(LevelSelection, HoldingTheBackKeyReturnsToTheMenu) {

@@ -126,7 +126,9 @@ def backdrop(w=320, h=180, top=(0.16, 0.10, 0.32), bottom=(0.95, 0.52, 0.28), se
 
 def level_icon(n, size=128):
     """A rounded tile in its own colour with a little monster face; the number is drawn by the UI."""
-    hue = ((n - 1) * 0.083) % 1.0
+    # Twelve hues around the wheel for the first twelve; the next six sit between every other
+    # pair of them, so no two of the eighteen tiles share a colour.
+    hue = ((n - 1) * 0.083) % 1.0 if n <= 12 else ((n - 13) * 2 + 0.5) * 0.083
     base = colorsys.hsv_to_rgb(hue, 0.55, 0.95)
     dark = colorsys.hsv_to_rgb(hue, 0.75, 0.45)
     s = size
@@ -195,7 +197,7 @@ def main():
         "lock.png": lock(),
         "bar.png": bar(),
     }
-    for n in range(1, 13):
+    for n in range(1, 19):
         sprites["level%d.png" % n] = level_icon(n)
     for name, (w, h, px) in sprites.items():
         write_png(os.path.join(OUT, name), w, h, px)

@@ -92,7 +92,7 @@ std::unique_ptr<GameObject> BuildTemplate(const Template& t) {
         return nullptr;
     }
     SceneBuilder b(t.data->file, SceneManager::Templates());
-    auto g = b.BuildObject(t.data->object, "object");
+    auto g = b.BuildTemplate(*t.data);
     if (!g)
         for (auto& i : b.issues()) Debug::Log(i.Format());
     return g;

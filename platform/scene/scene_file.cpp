@@ -73,7 +73,9 @@ bool ReadJsonFile(const std::string& file, const FileLimits& limits, Json& out, 
         issue.message = "cannot open the file";
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<size_t>(in.gcount()));
     try {
         const int maxDepth = limits.maxJsonDepth;
         Json::parser_callback_t cb = [maxDepth](int depth, Json::parse_event_t, Json&) {
@@ -102,7 +104,8 @@ bool ReadJsonFile(const std::string& file, const FileLimits& limits, Json& out, 
 // --- templates -------------------------------------------------------------------------------
 
 std::shared_ptr<const TemplateData> TemplateCache::Get(const std::string& name,
-                                                       std::vector<LoadIssue>& issues) {
+                                                       std::vector<LoadIssue>& issues,
+                                                       CheckedTemplate* first) {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(name);
     if (it != entries_.end()) {
@@ -113,7 +116,7 @@ std::shared_ptr<const TemplateData> TemplateCache::Get(const std::string& name,
     const std::string file = (fs::path(assetsDir_) / "templates" / (name + ".json")).string();
     LoadIssue issue;
     Json j;
-    if (!IsSafeName(name)) {
+    if (!IsSafeRelativePath(name)) {
         e.issues.push_back({file, "", "\"" + name + "\" is not a valid template name", false});
     } else if (!fs::exists(file)) {
         e.issues.push_back({file, "", "there is no template \"" + name + "\"", false});
@@ -121,10 +124,31 @@ std::shared_ptr<const TemplateData> TemplateCache::Get(const std::string& name,
         e.issues.push_back(issue);
     } else {
         for (auto& [k, v] : j.items())
-            if (k != "template" && k != "object")
-                e.issues.push_back(
-                    {file, k, "unexpected key (a template file has \"template\" and \"object\")",
-                     false});
+            if (k != "template" && k != "object" && k != "outside")
+                e.issues.push_back({file, k,
+                                    "unexpected key (a template file has \"template\", "
+                                    "\"outside\" and \"object\")",
+                                    false});
+        std::vector<std::string> outside;
+        if (j.contains("outside")) {
+            const Json& list = j["outside"];
+            if (!list.is_array()) {
+                e.issues.push_back({file, "outside",
+                                    "expected a list of the ids taken from the file that places "
+                                    "the template, found " +
+                                        Describe(list),
+                                    false});
+            } else {
+                for (size_t i = 0; i < list.size(); ++i) {
+                    if (list[i].is_string() && !list[i].get<std::string>().empty())
+                        outside.push_back(list[i].get<std::string>());
+                    else
+                        e.issues.push_back(
+                            {file, Index("outside", i),
+                             "expected a non-empty text id, found " + Describe(list[i]), false});
+                }
+            }
+        }
         if (!j.contains("object") || !j["object"].is_object())
             e.issues.push_back(
                 {file, "object", "a template file needs its root \"object\"", false});
@@ -139,16 +163,22 @@ std::shared_ptr<const TemplateData> TemplateCache::Get(const std::string& name,
             auto data = std::make_shared<TemplateData>();
             data->name = name;
             data->file = file;
-            data->object = j["object"];
+            data->object = std::move(j["object"]);
+            data->outside = std::move(outside);
             // Published before checking so a template that names itself (a spawner that spawns
             // its own kind) does not recurse without end.
             e.data = data;
             e.checking = true;
-            SceneBuilder check(file, *this);
-            auto built = check.BuildObject(data->object, "object");
+            auto check = std::make_unique<SceneBuilder>(file, *this);
+            auto built = check->BuildTemplate(*data);
             entries_[name].checking = false;
-            for (auto& i : check.issues()) entries_[name].issues.push_back(i);
-            if (!built) entries_[name].data = nullptr;
+            for (auto& i : check->issues()) entries_[name].issues.push_back(i);
+            if (!built) {
+                entries_[name].data = nullptr;
+            } else if (first) {
+                first->builder = std::move(check);
+                first->object = std::move(built);
+            }
         }
     }
     Entry& done = entries_[name];
@@ -174,16 +204,33 @@ void SceneBuilder::DeferRef(const std::string& path, const std::string& id, Bind
     deferred_.push_back({path, id, std::move(bind)});
 }
 
-GameObject* SceneBuilder::FindById(const std::string& id) {
+// This file's own ids, and "INSTANCE/ID" for an id inside a template this file places.
+GameObject* SceneBuilder::FindInside(const std::string& id) {
     auto it = ids_.find(id);
     if (it != ids_.end()) return it->second;
-    return externalLookup ? externalLookup(id) : nullptr;
+    const size_t slash = id.find('/');
+    if (slash == std::string::npos) return nullptr;
+    auto inst = instances_.find(id.substr(0, slash));
+    return inst == instances_.end() ? nullptr : inst->second->FindInside(id.substr(slash + 1));
+}
+
+GameObject* SceneBuilder::FindById(const std::string& id) {
+    if (GameObject* g = FindInside(id)) return g;
+    if (externalLookup)
+        if (GameObject* g = externalLookup(id)) return g;
+    return placer_ && Outside(id) ? placer_->FindById(id) : nullptr;
 }
 
 std::shared_ptr<const TemplateData> SceneBuilder::LoadTemplate(const std::string& path,
                                                                const std::string& name) {
+    return LoadTemplate(path, name, nullptr);
+}
+
+std::shared_ptr<const TemplateData> SceneBuilder::LoadTemplate(const std::string& path,
+                                                               const std::string& name,
+                                                               CheckedTemplate* first) {
     std::vector<LoadIssue> found;
-    auto data = templates_.Get(name, found);
+    auto data = templates_.Get(name, found, first);
     for (auto& i : found) {
         issues_.push_back(i);
         if (!i.warning) ++errors_;
@@ -256,6 +303,11 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& object, const 
     return g;
 }
 
+std::unique_ptr<GameObject> SceneBuilder::BuildTemplate(const TemplateData& t) {
+    outside_.insert(t.outside.begin(), t.outside.end());
+    return BuildObject(t.object, "object");
+}
+
 std::unique_ptr<GameObject> SceneBuilder::Object(const Json& j, const std::string& path,
                                                  GameObject* parent, int depth) {
     if (!j.is_object()) {
@@ -283,11 +335,31 @@ std::unique_ptr<GameObject> SceneBuilder::Object(const Json& j, const std::strin
                   "expected a template name, found " + Describe(j["template"]));
             return nullptr;
         }
-        auto data = LoadTemplate(Join(path, "template"), j["template"].get<std::string>());
+        CheckedTemplate checked;
+        auto data =
+            LoadTemplate(Join(path, "template"), j["template"].get<std::string>(), &checked);
         if (!data) return nullptr;
-        SceneBuilder inner(data->file, templates_, limits_);
-        g = inner.BuildObject(data->object, "object");
-        if (!g) return nullptr;
+        std::unique_ptr<SceneBuilder> inner;
+        if (checked.object) {
+            inner = std::move(checked.builder);
+            g = std::move(checked.object);
+            inner->PlaceIn(*this);
+        } else {
+            inner = std::make_unique<SceneBuilder>(data->file, templates_, limits_);
+            inner->placer_ = this;
+            g = inner->BuildTemplate(*data);
+        }
+        if (!g) {
+            // The template passed its own check, so this is new (a fault of the placing).
+            for (auto& i : inner->issues()) {
+                issues_.push_back(i);
+                if (!i.warning) ++errors_;
+            }
+            return nullptr;
+        }
+        if (j.contains("id") && j["id"].is_string())
+            instances_[j["id"].get<std::string>()] = inner.get();
+        placed_.push_back(std::move(inner));
     } else {
         g = std::make_unique<GameObject>("GameObject");
     }
@@ -434,18 +506,57 @@ void SceneBuilder::Components(GameObject& g, const Json& list, const std::string
 void SceneBuilder::Bind() {
     auto pending = std::move(deferred_);
     deferred_.clear();
+    if (placer_) {
+        // A placed template binds with the file that places it, once that file is whole.
+        for (auto& d : pending) {
+            if (!d.from) d.from = this;
+            placer_->deferred_.push_back(std::move(d));
+        }
+        return;
+    }
     for (auto& d : pending) {
-        GameObject* target = FindById(d.id);
+        SceneBuilder& from = d.from ? *d.from : *this;
+        auto fault = [&](const std::string& message) {
+            issues_.push_back({from.file_, d.path, message, false});
+            ++errors_;
+        };
+        GameObject* target = from.FindById(d.id);
         if (!target) {
-            Error(d.path, "no object has the id \"" + d.id + "\"");
+            // Follow the id out through the templates that take it from their placer.
+            SceneBuilder* b = &from;
+            while (b != this && b->Outside(d.id)) b = b->placer_;
+            if (b == this && Outside(d.id)) {  // nothing places this template (yet)
+                unbound_.push_back(std::move(d));
+                continue;
+            }
+            if (b == &from)
+                fault("no object has the id \"" + d.id + "\"");
+            else
+                fault("no object has the id \"" + d.id + "\" in " + b->file_ +
+                      ", which places this template and gives it that id");
             continue;
         }
         std::string err = d.bind(*target);
-        if (!err.empty()) Error(d.path, err);
+        if (!err.empty()) fault(err);
     }
 }
 
+void SceneBuilder::PlaceIn(SceneBuilder& placer) {
+    placer_ = &placer;
+    for (auto& d : unbound_) {
+        if (!d.from) d.from = this;
+        placer.deferred_.push_back(std::move(d));
+    }
+    unbound_.clear();
+}
+
 void SceneBuilder::CollectEmptyReferences() {
+    std::vector<LoadIssue> found;
+    EmptyReferences(found);
+    issues_.insert(issues_.end(), found.begin(), found.end());
+}
+
+void SceneBuilder::EmptyReferences(std::vector<LoadIssue>& out) {
     for (auto& [comp, path] : componentPaths_) {
         comp->type().ForEachField([&](const TypeInfo& owner, const FieldInfo& f) {
             if (f.runtime || !comp->UsesField(f.name)) return;
@@ -454,13 +565,15 @@ void SceneBuilder::CollectEmptyReferences() {
                 self,
                 [&](RefBase& r, const std::string& fieldPath) {
                     if (!r.alive())
-                        Warning(Join(Join(path, "fields"), fieldPath),
-                                "empty reference (" + comp->typeName() + " on '" +
-                                    comp->gameObject().path() + "')");
+                        out.push_back({file_, Join(Join(path, "fields"), fieldPath),
+                                       "empty reference (" + comp->typeName() + " on '" +
+                                           comp->gameObject().path() + "')",
+                                       true});
                 },
                 f.name);
         });
     }
+    for (auto& inner : placed_) inner->EmptyReferences(out);
 }
 
 // --- validator -------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/assets.h"
@@ -30,6 +31,10 @@ struct TemplateData {
     std::string name;
     std::string file;
     Json object;  // the one root object, as in a scene file
+    // Ids the template's references take from the file that places it (its "outside" list):
+    // a level placed in the level scene reaches the scene's managers and HUD this way. Built
+    // with nothing placing it (checked alone, made at run time) they stay empty.
+    std::vector<std::string> outside;
 };
 
 struct FileLimits {
@@ -48,14 +53,19 @@ bool IsSafeName(const std::string& name);
 // A relative path of safe names joined by '/'.
 bool IsSafeRelativePath(const std::string& path);
 
-// Templates by name, parsed once and shared (thread-safe).
+class SceneBuilder;
+struct CheckedTemplate;
+
+// Templates by name ("Crate", "levels/level1": a path under templates/), parsed once and shared
+// (thread-safe).
 class TemplateCache {
   public:
     explicit TemplateCache(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
     // Null with issues when the template is missing or broken. Issues found while checking a
-    // template are reported with the template's own file name.
-    std::shared_ptr<const TemplateData> Get(const std::string& name,
-                                            std::vector<LoadIssue>& issues);
+    // template are reported with the template's own file name. When this call is the one that
+    // checks it, what the check built goes to `first`, if given.
+    std::shared_ptr<const TemplateData> Get(const std::string& name, std::vector<LoadIssue>& issues,
+                                            CheckedTemplate* first = nullptr);
     const std::string& assetsDir() const { return assetsDir_; }
 
   private:
@@ -76,8 +86,10 @@ class SceneBuilder : public LoadContext {
 
     // The whole scene file; null on any error (see issues()).
     std::unique_ptr<Scene> BuildScene(const Json& root);
-    // One object tree (a template or a copy); null on any error.
+    // One object tree (a copy); null on any error.
     std::unique_ptr<GameObject> BuildObject(const Json& object, const std::string& path);
+    // The object of a template, with nothing placing it.
+    std::unique_ptr<GameObject> BuildTemplate(const TemplateData& t);
 
     // Objects outside the built tree that references may name (used when copying an object).
     std::function<GameObject*(const std::string& id)> externalLookup;
@@ -86,7 +98,8 @@ class SceneBuilder : public LoadContext {
 
     const std::vector<LoadIssue>& issues() const { return issues_; }
     bool failed() const { return errors_ > 0; }
-    // Warnings for every configuration reference left empty, as the validator lists them.
+    // Warnings for every configuration reference left empty, as the validator lists them,
+    // those inside placed templates under the template's file.
     void CollectEmptyReferences();
 
     // LoadContext
@@ -104,12 +117,20 @@ class SceneBuilder : public LoadContext {
         std::string path;
         std::string id;
         Binder bind;
+        SceneBuilder* from = nullptr;  // the builder of the template the field sits in
     };
     std::unique_ptr<GameObject> Object(const Json& j, const std::string& path, GameObject* parent,
                                        int depth);
     void Components(GameObject& g, const Json& list, const std::string& path);
     void TransformFields(GameObject& g, const Json& t, const std::string& path);
     void Bind();
+    std::shared_ptr<const TemplateData> LoadTemplate(const std::string& path,
+                                                     const std::string& name,
+                                                     CheckedTemplate* first);
+    void PlaceIn(SceneBuilder& placer);
+    bool Outside(const std::string& id) const { return outside_.count(id) > 0; }
+    GameObject* FindInside(const std::string& id);
+    void EmptyReferences(std::vector<LoadIssue>& out);
     size_t Count(const Json& j, int depth) const;
 
     std::string file_;
@@ -121,6 +142,20 @@ class SceneBuilder : public LoadContext {
     std::vector<Deferred> deferred_;
     std::vector<std::pair<Component*, std::string>> componentPaths_;
     size_t built_ = 0, total_ = 0;
+    // Template instances: each built by a builder of its own (its own ids), kept until this one
+    // has bound every reference, since theirs are bound here once the whole file exists.
+    SceneBuilder* placer_ = nullptr;
+    std::unordered_set<std::string> outside_;
+    std::vector<std::unique_ptr<SceneBuilder>> placed_;
+    std::unordered_map<std::string, SceneBuilder*> instances_;  // by the instance's id here
+    std::vector<Deferred> unbound_;  // to outside ids, while nothing places this template
+};
+
+// A template as its check built it, for the first file that places it: building the same
+// tree twice would make the first load of a scene of many templates pay for each one twice.
+struct CheckedTemplate {
+    std::unique_ptr<SceneBuilder> builder;
+    std::unique_ptr<GameObject> object;
 };
 
 // Checks every *.json file in `dir` (scene files), building each without running it. Prints

@@ -154,6 +154,64 @@ TEST_F(SceneFileTest, FaultsGiveOneErrorNamingFileAndPath) {
     }
 }
 
+// A template takes the ids it lists under "outside" from the file that places it, wherever they
+// sit in that file; the file reaches an object inside the instance as "INSTANCE/ID".
+TEST_F(SceneFileTest, ATemplateAndTheFileThatPlacesItReachEachOther) {
+    // The first instance is the tree the template's check built, the second one built anew.
+    Load(R"({ "scene": "T", "objects": [
+      { "id": "room", "template": "parts/Room" },
+      { "id": "room2", "template": "parts/Room", "name": "Room2" },
+      { "id": "holder", "name": "Holder", "components": [ { "type": "SceneTestThing", "fields": {
+          "other": { "ref": "room2/lamp" }, "spawn": { "template": "parts/Room" } } } ] },
+      { "id": "door", "name": "Door", "components": [ { "type": "SceneTestThing" } ] } ] })");
+    GameObject* door = &Obj("Door");
+    for (const std::string name : {"Room", "Room2"}) {
+        SCOPED_TRACE(name);
+        auto& room = Get<Thing>(name);
+        EXPECT_EQ(room.other.get(), door);
+        EXPECT_EQ(room.peer.get(), &Get<Thing>(name + "/Lamp"));
+        ASSERT_EQ(room.list.size(), 2u);
+        EXPECT_EQ(room.list[0].get(), door);
+        EXPECT_EQ(room.list[1].get(), &Obj(name + "/Lamp"));
+        EXPECT_EQ(Get<Thing>(name + "/Lamp").other.get(), door);
+        room.onUse.Invoke();
+    }
+    EXPECT_EQ(Get<Thing>("Door").hits, 2);
+    EXPECT_EQ(Get<Thing>("Holder").other.get(), &Obj("Room2/Lamp"));
+
+    // Made at run time nothing places it, so what it takes from outside stays empty.
+    auto made = Instantiate(Get<Thing>("Holder").spawn);
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(made->GetComponent<Thing>()->other);
+    EXPECT_EQ(made->GetComponent<Thing>()->peer->gameObject().transform().parent(),
+              &made->transform());
+}
+
+TEST_F(SceneFileTest, IdsBetweenATemplateAndItsPlacerThatDoNotMeet) {
+    const std::string room = FixtureDir() + "/templates/parts/Room.json";
+    const std::string stray = FixtureDir() + "/templates/parts/Stray.json";
+    struct Case {
+        std::string objects;
+        std::string error;
+    };
+    const Case cases[] = {
+        {R"({ "id": "room", "template": "parts/Room" })",
+         room + ": object.components[0].fields.other: error: no object has the id \"door\" in "
+                "test.json, which places this template and gives it that id"},
+        {R"({ "name": "A", "components": [ { "type": "SceneTestThing", "fields": {
+             "other": { "ref": "room/ghost" } } } ] }, { "id": "room", "template": "parts/Room" },
+           { "id": "door" })",
+         "test.json: objects[0].components[0].fields.other: error: no object has the id "
+         "\"room/ghost\""},
+        {R"({ "template": "parts/Stray" }, { "id": "door" })",
+         stray + ": object.components[0].fields.other: error: no object has the id \"door\""},
+    };
+    for (auto& c : cases) {
+        std::string got = LoadErrors(R"({ "scene": "T", "objects": [ )" + c.objects + " ] }");
+        EXPECT_EQ(got.substr(0, got.find('\n')), c.error) << got;
+    }
+}
+
 TEST_F(SceneFileTest, BrokenJsonAndDeepNestingAreCaughtBeforeBuilding) {
     Json j;
     LoadIssue issue;
@@ -175,13 +233,19 @@ TEST_F(SceneFileTest, BrokenJsonAndDeepNestingAreCaughtBeforeBuilding) {
 TEST_F(SceneFileTest, ValidatorListsErrorsAndEmptyReferences) {
     std::ostringstream out;
     int errors = ValidateScenes(FixtureDir() + "/broken", FixtureDir(), out);
-    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(errors, 1) << out.str();
     const std::string text = out.str();
     EXPECT_NE(text.find("Broken.json: error: broken JSON"), std::string::npos) << text;
     EXPECT_NE(
         text.find("Warned.json: objects[0].components[0].fields.other: warning: empty reference "
                   "(SceneTestThing on 'A')"),
         std::string::npos)
+        << text;
+    // Inside a placed template, under the template's own file.
+    EXPECT_NE(text.find(FixtureDir() +
+                        "/templates/parts/Room.json: object.children[0].components[0].fields.peer: "
+                        "warning: empty reference (SceneTestThing on 'Room/Lamp')"),
+              std::string::npos)
         << text;
     EXPECT_NE(text.find("2 scene files, 1 errors, "), std::string::npos) << text;
 }
