@@ -72,22 +72,15 @@ TEST_F(TallyTest, EveryLevelRuleSetsItsTargetAndWinsWhenTheTallyReachesIt) {
         std::string killText, carText;
         bool won, dance;
     } cases[] = {
-        {1, 3, 4, 0, "4/5", "", false, false},
-        {1, 3, 5, 0, "5/5", "", true, true},
+        {1, 3, 4, 0, "4/5", "", false, false},    {1, 3, 5, 0, "5/5", "", true, true},
         {2, 0, 6, 0, "6/5", "", true, true},  // two kills in one frame step over 5
-        {6, 0, 5, 0, "5/5", "", true, true},
-        {9, 0, 5, 0, "5/5", "", true, true},
-        {3, 7, 9, 5, "9/0", "", false, false},
-        {7, 7, 0, 0, "0/0", "", false, false},
-        {5, 0, 5, 0, "5/10", "", false, false},
-        {5, 0, 10, 0, "10/10", "", true, false},
-        {8, 0, 14, 0, "14/15", "", false, false},
-        {8, 0, 15, 0, "15/15", "", true, true},
-        {4, 3, 2, 4, "2/3", "4/5", false, false},
-        {4, 3, 0, 5, "0/3", "5/5", true, false},
+        {6, 0, 5, 0, "5/5", "", true, true},      {9, 0, 5, 0, "5/5", "", true, true},
+        {3, 7, 9, 5, "9/0", "", false, false},    {7, 7, 0, 0, "0/0", "", false, false},
+        {5, 0, 5, 0, "5/10", "", false, false},   {5, 0, 10, 0, "10/10", "", true, false},
+        {8, 0, 14, 0, "14/15", "", false, false}, {8, 0, 15, 0, "15/15", "", true, true},
+        {4, 3, 2, 4, "2/3", "4/5", false, false}, {4, 3, 0, 5, "0/3", "5/5", true, false},
         {10, 3, 0, 6, "0/3", "6/5", true, false},  // two cars in one blow, 4 to 6
-        {0, 7, 12, 9, "12/7", "", false, false},
-        {11, 7, 7, 9, "7/7", "", false, false},
+        {0, 7, 12, 9, "12/7", "", false, false},  {11, 7, 7, 9, "7/7", "", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("lvlno " + std::to_string(c.lvlno) + ", " + std::to_string(c.kills) +
@@ -127,10 +120,8 @@ TEST_F(TallyTest, HitsDrainTheBarAndANearlyEmptyBarLosesTheLevel) {
         float bar;
         bool lost;
     } cases[] = {
-        {{50}, 0.9f, false},
-        {{100, 300}, 0.2f, false},
-        {{500}, 0, true},
-        {{400, 90}, 0, true},  // 0.02 left
+        {{50}, 0.9f, false}, {{100, 300}, 0.2f, false},
+        {{500}, 0, true},    {{400, 90}, 0, true},  // 0.02 left
         {{800}, 0, true},
     };
     for (const Case& c : cases) {

@@ -26,17 +26,20 @@ TEST_F(VolumesTest, TheBrakingVolumesHoldTheCarWhileTheRightBodyIsInside) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.volume + " with " + c.tag);
-        const std::string car = c.volume == "destroycarcounter"
-                                    ? R"(, "fields": { "car": { "ref": "car", "component": "Rigidbody" } })"
-                                    : "";
+        const std::string car =
+            c.volume == "destroycarcounter"
+                ? R"(, "fields": { "car": { "ref": "car", "component": "Rigidbody" } })"
+                : "";
         // The volume sits on the car itself, the way a car carries its own brake.
         Load(R"({ "scene": "T", "objects": [
             { "id": "car", "name": "Car", "transform": { "position": [0, 0, 50] }, "components": [
                 { "type": "BoxCollider", "fields": { "size": [1, 1, 1] } },
                 { "type": "Rigidbody", "fields": { "useGravity": false } },
                 { "type": "BoxCollider", "fields": { "isTrigger": true, "size": [6, 2, 6] } },
-                { "type": ")" + c.volume + R"(" )" + car + R"( } ] },
-            { "name": "Body", "tag": ")" + c.tag + R"(", "transform": { "position": [0, 0, 40] },
+                { "type": ")" +
+             c.volume + R"(" )" + car + R"( } ] },
+            { "name": "Body", "tag": ")" +
+             c.tag + R"(", "transform": { "position": [0, 0, 40] },
               "components": [ { "type": "SphereCollider", "fields": { "radius": 0.5 } },
                 { "type": "Rigidbody", "fields": { "useGravity": false, "isKinematic": true } } ] }
         ] })");
@@ -47,6 +50,14 @@ TEST_F(VolumesTest, TheBrakingVolumesHoldTheCarWhileTheRightBodyIsInside) {
         Obj("Body").transform().SetPosition({0, 0, 60});
         Frames(3);
         EXPECT_FLOAT_EQ(Get<Rigidbody>("Car").drag, c.after);
+        if (c.inside == 0) continue;
+        // Wrecked or switched off inside, it never leaves; the brake still comes off.
+        Obj("Body").transform().SetPosition({0, 0, 47.5f});
+        Frames(3);
+        ASSERT_FLOAT_EQ(Get<Rigidbody>("Car").drag, c.inside);
+        Destroy(Obj("Body"));
+        Frames(3);
+        EXPECT_FLOAT_EQ(Get<Rigidbody>("Car").drag, 1);
     }
 }
 

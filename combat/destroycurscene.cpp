@@ -12,11 +12,21 @@ void destroycurscene::Start() {
 }
 
 void destroycurscene::OnTriggerEnter(Collider& other) {
-    if (other.CompareTag("Player")) car->drag = 100.0f;
+    if (!other.CompareTag("Player")) return;
+    car->drag = 100.0f;
+    inside_.emplace_back(&other);
 }
 
 void destroycurscene::OnTriggerExit(Collider& other) {
-    if (other.CompareTag("Player")) car->drag = 1.0f;
+    if (!other.CompareTag("Player")) return;
+    std::erase_if(inside_, [&](const Ref<Collider>& c) { return !c || c.get() == &other; });
+    car->drag = 1.0f;
+}
+
+void destroycurscene::FixedUpdate() {
+    if (inside_.empty()) return;
+    std::erase_if(inside_, [](const Ref<Collider>& c) { return !c || !c->isActiveAndEnabled(); });
+    if (inside_.empty()) car->drag = 1.0f;
 }
 
 BB_REGISTER(destroycurscene, "destroycurscene") {
