@@ -205,7 +205,7 @@ TEST_F(FrontDoor, TheFightingLevelsAreWonOnTheTallyAndLostOnTheTimerOrTheHealthB
         SCOPED_TRACE("level " + std::to_string(c.level) + (c.won ? " won" : " lost"));
         Store("openlevel", 12);
         Outcome r = Play("levelselecion", "at 0.1 click " + LevelButton(c.level) + "\n" + c.script,
-                         "--seconds " + std::to_string(c.seconds));
+                         "--seed 7 --seconds " + std::to_string(c.seconds));
         ASSERT_EQ(r.code, 0) << r.out;
         ASSERT_EQ(r.dump["scene"], "1");
         EXPECT_EQ((*r.Object("PopCanvas/LevelUpPopup"))["activeSelf"], c.won) << r.out;

@@ -11,6 +11,7 @@
 #include "platform/audio/audio.h"
 #include "platform/packages/destructible.h"
 #include "platform/packages/melee_damage_area.h"
+#include "platform/ui/image.h"
 #include "tests/testkit.h"
 
 namespace bb::test {
@@ -48,7 +49,15 @@ class AttackTest : public EngineTest {
             { "type": "BoxCollider" }, { "type": "Destructible", "fields": { "hitPoints": 1000 } } ] },
         { "name": "Back", "transform": { "position": [0, 0, -3] }, "components": [
             { "type": "BoxCollider" }, { "type": "Destructible", "fields": { "hitPoints": 1000 } } ] },
-        { "id": "b1", "name": "B1", "components": [ { "type": "Button" } ] },
+        { "id": "b1", "name": "B1", "components": [ { "type": "Button" },
+            { "type": "AttackCooldown", "fields": { "button": { "ref": "b1", "component": "Button" },
+                "fill": { "ref": "fill1", "component": "Image" } } } ],
+          "children": [ { "id": "fill1", "name": "Fill", "components": [ { "type": "Image" } ] } ] },
+        { "name": "Arms", "components": [
+            { "type": "Animator", "fields": { "controller": { "layers": [ { "name": "Base",
+                "states": [ { "name": "Rest" }, { "name": "Punch", "length": 1.8, "rotation": [-90, 0, 0] } ] } ] } } },
+            { "type": "PoseMirror", "fields": { "source": { "ref": "monster", "component": "Animator" },
+                "layer": "Base", "rest": "Rest" } } ] },
         { "id": "b2", "name": "B2", "components": [ { "type": "Button" } ] },
         { "id": "b3", "name": "B3", "components": [ { "type": "Button" } ] } ] })");
         Frames(2);
@@ -86,6 +95,21 @@ TEST_F(AttackTest, AttackOneWindsUpThenStrikesAndShowsItsEffectAsTheButtonReturn
     EXPECT_EQ(GameObject::Find("Puff")->transform().position(), Vector3(0, 1, 1.5f));
     Seconds(0.6);
     EXPECT_EQ(Effects(), 0) << "the effect's copy goes once it has played";
+}
+
+// The button's fill drains over the wind-up; the arms take the pose of the monster's state and
+// rest again for a state they have no pose for.
+TEST_F(AttackTest, TheButtonShowsItsCooldownAndTheArmsFollowTheAttack) {
+    attacks().attack1();
+    Frames(1);
+    EXPECT_EQ(Get<Animator>("Arms").GetCurrentStateName(), "Punch");
+    Seconds(0.9);
+    EXPECT_NEAR(Get<Image>("B1/Fill").fillAmount(), 0.5f, 0.02f);
+    Seconds(0.95);
+    EXPECT_EQ(Get<Image>("B1/Fill").fillAmount(), 0);
+    attacks().attack2();
+    Frames(1);
+    EXPECT_EQ(Get<Animator>("Arms").GetCurrentStateName(), "Rest");
 }
 
 TEST_F(AttackTest, AttackTwoShowsItsEffectAtThePressAndStrikesBehind) {

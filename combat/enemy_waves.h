@@ -13,9 +13,9 @@ namespace brumbolt {
 class EnemyWaves : public bb::Behaviour {
   public:
     std::vector<bb::Ref<bb::GameObject>> waves;
-    bb::Ref<bb::Canvas> hud;    // empty: the first wave's delay counts from the start
-    float firstWaveDelay = 1;   // seconds from the level's start to the first wave
-    float maxWaveTime = 25;     // seconds before the next wave comes anyway
+    bb::Ref<bb::Canvas> hud;   // empty: the first wave's delay counts from the start
+    float firstWaveDelay = 1;  // seconds from the level's start to the first wave
+    float maxWaveTime = 25;    // seconds before the next wave comes anyway
 
     int sent = 0;  // waves sent so far
 

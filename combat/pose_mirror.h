@@ -14,7 +14,7 @@ class PoseMirror : public bb::Behaviour {
   public:
     bb::Ref<bb::Animator> source;  // the monster's controller
     std::string layer = "Actions";
-    std::string rest = "Rest";     // this part's state while the source plays none of its own
+    std::string rest = "Rest";  // this part's state while the source plays none of its own
 
     // A pose of this part's own, for a move the monster's controller has no state for.
     void PlayPose(const std::string& state);
