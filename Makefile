@@ -2,7 +2,7 @@
 BUILD_DIR := build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean format
+.PHONY: all deps configure build run test bench clean format format-check
 
 all: build
 
@@ -18,15 +18,19 @@ build: configure
 run: build
 	./$(BUILD_DIR)/app/brumbolt $(ARGS)
 
-# --no-tests=error: a run that finds no test is a failure, not a silent pass.
-test: build
+# --no-tests=error: a run that finds no test is a failure, not a silent pass. An unformatted file
+# fails the run before anything builds.
+test: format-check build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
 
-format:
-	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+format: deps
+	@bash tools/format.sh --fix
+
+format-check: deps
+	@bash tools/format.sh
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -10,7 +10,7 @@
 #include <iostream>
 #include <thread>
 
-#include "app/frontend.h"
+#include "app/window_presenter.h"
 #include "platform/app/window.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
@@ -198,8 +198,8 @@ int Run(const Options& o, RunMode mode) {
         engine.AddSystem(script);
         // Adverts play for a fixed stretch of the frame's real time: fixed-step runs repeat.
         AdPlayback ads(engine);
-        std::unique_ptr<Frontend> frontend;
-        if (window) frontend = std::make_unique<Frontend>(engine, *window, o.assetsDir);
+        std::unique_ptr<WindowPresenter> presenter;
+        if (window) presenter = std::make_unique<WindowPresenter>(engine, *window, o.assetsDir);
         if (!scenes.LoadNow(o.scene)) {
             engine.RemoveSystem(script);
             Application::SetBackend(nullptr);
@@ -270,7 +270,7 @@ int Run(const Options& o, RunMode mode) {
         }
         if (!o.dump.empty() && !WriteDump(o.dump, engine.scene())) code = 1;
         if (script.failures() > 0) code = 1;
-        frontend.reset();
+        presenter.reset();
         engine.RemoveSystem(script);
     }
     Application::SetBackend(nullptr);

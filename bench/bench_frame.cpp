@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/scene/scene_file.h"

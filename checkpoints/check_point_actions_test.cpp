@@ -7,6 +7,7 @@
 
 #include "checkpoints/check_point_system.h"
 #include "level/level_test_fixture.h"
+#include "platform/core/json.h"
 #include "platform/physics/character_controller.h"
 #include "platform/render/particle_system.h"
 

@@ -2,16 +2,11 @@
 
 #include <cstdio>
 
+#include "checkpoints/chain_member.h"
 #include "level/hud_popup_manager.h"
 #include "level/level_manager.h"
-#include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
-#include "platform/packages/joystick.h"
-#include "platform/packages/screen_fader.h"
-#include "platform/render/particle_system.h"
-#include "platform/scene/instantiate.h"
-#include "platform/scene/scene_manager.h"
 
 using namespace bb;
 
@@ -138,12 +133,9 @@ void CheckPointSystem::TurnBody() {
 }
 
 void CheckPointSystem::ActivateNextCheckPoint() {
-    Transform* chain = transform().parent();
-    // The last checkpoint of a chain has nobody to hand over to; it stays armed.
-    if (!chain || chain->childCount() < 2) return;
-    if (RotationToCheckpoint) TurnBody();
-    chain->GetChild(1).gameObject().SetActive(true);
-    Destroy(gameObject());
+    checkpoints::HandOver(*this, [this] {
+        if (RotationToCheckpoint) TurnBody();
+    });
 }
 
 void CheckPointSystem::TaskOK() {
@@ -157,150 +149,6 @@ void CheckPointSystem::HideControls() {
 }
 void CheckPointSystem::ShowControls() {
     LM->hudPopupManager->onshowcontrol();
-}
-
-Routine CheckPointSystem::poscheck() {
-    if (PostionToCheckpoint) {
-        Debug::Log("rotation");
-        Transform& body = otherTrigger->transform();
-        const Vector3 at = transform().position();
-        body.SetPosition({at.x, body.position().y, at.z});
-        co_await Wait(0.1);
-    }
-    if (RotationToCheckpoint) {
-        TurnBody();
-        co_await Wait(0.1);
-    }
-    ActivateNextCheckPoint();
-}
-
-Routine CheckPointSystem::ObjectiveCompletion() {
-    Destroy(transform().GetChild(0).gameObject());
-    switch (objectiveTaskType) {
-        case ObjectiveTaskType::None:
-            TaskOK();
-            co_return;
-        case ObjectiveTaskType::PickORPlace: {
-            if (!otherTrigger->CompareTag("Player")) co_return;
-            Debug::Log(otherTrigger->gameObject().name());
-            Invoke("TaskOK", ObjectiveCompletionDelay);
-            if (PostionToCheckpoint) {
-                Debug::Log("rotation");
-                otherTrigger->transform().SetPosition(transform().position());
-                co_await Wait(0.35);
-            }
-            if (RotationToCheckpoint) {
-                TurnBody();
-                co_await Wait(0.35);
-            }
-            PlayerAnimator->Play(ActionAnimationName, 5);
-            co_await Wait(ActionDelay);
-            if (AfterActionObject) AfterActionObject->SetActive(true);
-            if (ActionParticle) {
-                auto effect =
-                    Instantiate(*ActionParticle, AfterActionObject->transform().position(),
-                                BeforeActionObject->transform().rotation());
-                Destroy(effect, ActionParticle->GetComponent<ParticleSystem>()->duration);
-            }
-            if (BeforeActionObject) BeforeActionObject->SetActive(false);
-            co_return;
-        }
-        case ObjectiveTaskType::OnlyAnimation: {
-            if (!otherTrigger->CompareTag("Player")) co_return;
-            Invoke("TaskOK", ObjectiveCompletionDelay);
-            if (PostionToCheckpoint) {
-                Debug::Log("rotation");
-                otherTrigger->transform().SetPosition(transform().position());
-            }
-            if (RotationToCheckpoint) otherTrigger->transform().SetRotation(transform().rotation());
-            PlayerAnimator->CrossFadeInFixedTime(ActionAnimationName, 0.1f, 5);
-            co_return;
-        }
-        case ObjectiveTaskType::CallAFunction:
-            Debug::Log("its function");
-            function1();
-            ActivateNextCheckPoint();
-            co_return;
-    }
-}
-
-void CheckPointSystem::function1() {
-    Debug::Log("it's my function");
-    HideControls();
-}
-
-Routine CheckPointSystem::playcutscene() {
-    HideControls();
-    ingamecutscene->SetActive(true);
-    LevelManager::instance->PlayerCamera->SetActive(false);
-    co_await Wait(waittime);
-    ingamecutscene->SetActive(false);
-    LevelManager::instance->PlayerCamera->SetActive(true);
-    ShowControls();
-    ActivateNextCheckPoint();
-}
-
-Routine CheckPointSystem::startdialogue() {
-    HideControls();
-    Tasskbarr->SetActive(false);
-    for (size_t i = 0; i < dilogues.size(); ++i) {
-        diolugeopos->gameObject().SetActive(false);
-        dialougeposimage->SetActive(false);
-        diolugeopos->text = dilogues[i].dialoguestrng;
-        dilogues[i].Speaker->SetActive(true);
-        dialougeposimage->SetActive(true);
-        diolugeopos->gameObject().SetActive(true);
-        if (isskipsilougue) {
-            dilogues[i].dialoguetime = 0;
-            isskipsilougue = false;
-        }
-        co_await Wait(dilogues[i].dialoguetime);
-        diolugeopos->text.clear();
-        dilogues[i].Speaker->SetActive(false);
-        dialougeposimage->SetActive(false);
-    }
-    if (!usetimer) LM->UseTimer = true;
-    ShowControls();
-    Tasskbarr->SetActive(true);
-    ActivateNextCheckPoint();
-}
-
-void CheckPointSystem::OnSetActiveObjects() {
-    for (auto& o : Objects) o.gameObject->SetActive(o.state);
-    ActivateNextCheckPoint();
-    ShowControls();
-}
-
-Routine CheckPointSystem::onanimplay() {
-    HideControls();
-    co_await Wait(timebeforeanim);
-    if (!paraname.empty()) PlayerAnimator->SetBool(paraname, val);
-    PlayerAnimator->CrossFadeInFixedTime(animationname, 0.1f, layerno);
-    co_await Wait(timeafteranim);
-    if (!paraname.empty()) PlayerAnimator->SetBool(paraname, val);
-    ActivateNextCheckPoint();
-    ShowControls();
-}
-
-Routine CheckPointSystem::fade() {
-    auto stick = LM->hudPopupManager->controlss->GetComponentInChildren<Joystick>(true);
-    stick->SetLockInput(true);
-    stick->Recenter();
-    LM->hudPopupManager->fader->FadeIn(1);
-    co_await Wait(1);
-    LM->hudPopupManager->fader->FadeOut(1);
-    stick->SetLockInput(false);
-    ActivateNextCheckPoint();
-}
-
-Routine CheckPointSystem::wait() {
-    co_await Wait(waittimeval);
-    ActivateNextCheckPoint();
-}
-
-void CheckPointSystem::changescene() {
-    Screen::SetOrientation(ScreenOrientation::Portrait);
-    SceneManager::LoadScene("select_map");
 }
 
 BB_ENUM(Trigger, "Trigger", {{"Player", 0}, {"Vehicle", 1}});
@@ -328,28 +176,26 @@ BB_STRUCT(SetActiveObjects, "SetActiveObjects") {
     s.Field("state", &SetActiveObjects::state);
 }
 
-// Each kind of action reads its own few fields; the rest stay empty on purpose.
-bool CheckPointSystem::UsesField(std::string_view name) const {
-    const bool objective = checkPointType == CheckPoint::ObjectiveTask;
-    const bool pick = objective && objectiveTaskType == ObjectiveTaskType::PickORPlace;
-    const bool animated =
-        pick || (objective && objectiveTaskType == ObjectiveTaskType::OnlyAnimation);
-    static const std::pair<std::string_view, CheckPoint> kByKind[] = {
-        {"ingamecutscene", CheckPoint::Cutscene},   {"waittime", CheckPoint::Cutscene},
-        {"dilogues", CheckPoint::Dialogue},         {"diolugeopos", CheckPoint::Dialogue},
-        {"dialougeposimage", CheckPoint::Dialogue}, {"Tasskbarr", CheckPoint::Dialogue},
-        {"usetimer", CheckPoint::Dialogue},         {"Objects", CheckPoint::SetActive},
-    };
-    for (auto& [field, kind] : kByKind)
-        if (name == field) return checkPointType == kind;
-    if (name == "BeforeActionObject" || name == "AfterActionObject" || name == "ActionParticle" ||
-        name == "ActionDelay")
-        return pick;
-    if (name == "ActionAnimationName" || name == "ObjectiveCompletionDelay") return animated;
-    // Read by no action: the navigation HUD's marker and two lists kept for the designers.
-    if (name == "MapMarker" || name == "objects" || name == "funcionname") return false;
-    return true;
+namespace {
+// Each kind of action reads its own few fields; the rest stay empty on purpose, and the
+// validator leaves them alone.
+template <CheckPoint K>
+bool Kind(const CheckPointSystem& c) {
+    return c.checkPointType == K;
 }
+bool Picks(const CheckPointSystem& c) {
+    return c.checkPointType == CheckPoint::ObjectiveTask &&
+           c.objectiveTaskType == ObjectiveTaskType::PickORPlace;
+}
+bool Animates(const CheckPointSystem& c) {
+    return Picks(c) || (c.checkPointType == CheckPoint::ObjectiveTask &&
+                        c.objectiveTaskType == ObjectiveTaskType::OnlyAnimation);
+}
+// Read by no action: the navigation HUD's marker and two lists kept for the designers.
+bool Unread(const CheckPointSystem&) {
+    return false;
+}
+}  // namespace
 
 BB_REGISTER(CheckPointSystem, "CheckPointSystem") {
     type.Static("instance", &CheckPointSystem::instance);
@@ -363,26 +209,26 @@ BB_REGISTER(CheckPointSystem, "CheckPointSystem") {
     type.Field("objectiveTaskType", &CheckPointSystem::objectiveTaskType);
     type.Field("PostionToCheckpoint", &CheckPointSystem::PostionToCheckpoint);
     type.Field("RotationToCheckpoint", &CheckPointSystem::RotationToCheckpoint);
-    type.Field("BeforeActionObject", &CheckPointSystem::BeforeActionObject);
-    type.Field("AfterActionObject", &CheckPointSystem::AfterActionObject);
-    type.Field("ActionDelay", &CheckPointSystem::ActionDelay);
-    type.Field("ActionParticle", &CheckPointSystem::ActionParticle);
-    type.Field("ActionAnimationName", &CheckPointSystem::ActionAnimationName);
+    type.Field("BeforeActionObject", &CheckPointSystem::BeforeActionObject, Picks);
+    type.Field("AfterActionObject", &CheckPointSystem::AfterActionObject, Picks);
+    type.Field("ActionDelay", &CheckPointSystem::ActionDelay, Picks);
+    type.Field("ActionParticle", &CheckPointSystem::ActionParticle, Picks);
+    type.Field("ActionAnimationName", &CheckPointSystem::ActionAnimationName, Animates);
     type.State("PlayerAnimator", &CheckPointSystem::PlayerAnimator);
-    type.Field("ObjectiveCompletionDelay", &CheckPointSystem::ObjectiveCompletionDelay);
-    type.Field("MapMarker", &CheckPointSystem::MapMarker);
-    type.Field("ingamecutscene", &CheckPointSystem::ingamecutscene);
-    type.Field("waittime", &CheckPointSystem::waittime);
-    type.Field("usetimer", &CheckPointSystem::usetimer);
-    type.Field("dialougeposimage", &CheckPointSystem::dialougeposimage);
-    type.Field("Tasskbarr", &CheckPointSystem::Tasskbarr);
-    type.Field("diolugeopos", &CheckPointSystem::diolugeopos);
+    type.Field("ObjectiveCompletionDelay", &CheckPointSystem::ObjectiveCompletionDelay, Animates);
+    type.Field("MapMarker", &CheckPointSystem::MapMarker, Unread);
+    type.Field("ingamecutscene", &CheckPointSystem::ingamecutscene, Kind<CheckPoint::Cutscene>);
+    type.Field("waittime", &CheckPointSystem::waittime, Kind<CheckPoint::Cutscene>);
+    type.Field("usetimer", &CheckPointSystem::usetimer, Kind<CheckPoint::Dialogue>);
+    type.Field("dialougeposimage", &CheckPointSystem::dialougeposimage, Kind<CheckPoint::Dialogue>);
+    type.Field("Tasskbarr", &CheckPointSystem::Tasskbarr, Kind<CheckPoint::Dialogue>);
+    type.Field("diolugeopos", &CheckPointSystem::diolugeopos, Kind<CheckPoint::Dialogue>);
     type.State("isskipsilougue", &CheckPointSystem::isskipsilougue);
-    type.Field("dilogues", &CheckPointSystem::dilogues);
-    type.Field("Objects", &CheckPointSystem::Objects);
+    type.Field("dilogues", &CheckPointSystem::dilogues, Kind<CheckPoint::Dialogue>);
+    type.Field("Objects", &CheckPointSystem::Objects, Kind<CheckPoint::SetActive>);
     type.State("otherTrigger", &CheckPointSystem::otherTrigger);
-    type.Field("funcionname", &CheckPointSystem::funcionname);
-    type.Field("objects", &CheckPointSystem::objects);
+    type.Field("funcionname", &CheckPointSystem::funcionname, Unread);
+    type.Field("objects", &CheckPointSystem::objects, Unread);
     type.Field("layerno", &CheckPointSystem::layerno);
     type.Field("animationname", &CheckPointSystem::animationname);
     type.Field("timebeforeanim", &CheckPointSystem::timebeforeanim);

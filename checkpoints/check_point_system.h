@@ -106,7 +106,6 @@ class CheckPointSystem : public bb::Behaviour {
     void function1();
     void changescene();
 
-    bool UsesField(std::string_view name) const override;
     void Awake() override;
     void OnTriggerEnter(bb::Collider& other) override;
     void OnTriggerStay(bb::Collider& other) override;

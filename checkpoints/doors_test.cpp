@@ -5,6 +5,7 @@
 #include "checkpoints/main_door.h"
 #include "checkpoints/race_destination.h"
 #include "level/level_test_fixture.h"
+#include "platform/core/json.h"
 #include "platform/core/registry.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"

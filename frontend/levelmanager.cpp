@@ -78,35 +78,16 @@ void levelmanager::Update() {
     if (Input::GetKey("Escape")) SceneManager::LoadScene("Menu");
 }
 
-namespace {
-int LevelArg(const Value& v) {
-    return static_cast<int>(detail::ArgAsInt(v));
-}
-
-// The static operations take no object: scene buttons may still call them by name.
-template <class F>
-OpInfo StaticOp(const char* name, ArgKind arg, F call) {
-    OpInfo op;
-    op.name = name;
-    op.arg = arg;
-    op.call = [call](void*, const Value& v) { call(v); };
-    return op;
-}
-}  // namespace
-
 BB_REGISTER(levelmanager, "levelmanager") {
     type.State("level", &levelmanager::level);
     type.Field("levelIcons", &levelmanager::levelIcons);
     type.Field("container", &levelmanager::container);
     type.Field("lockImage", &levelmanager::lockImage);
     type.Op("setupLevel", &levelmanager::setupLevel);
-    type.info.ops.push_back(
-        StaticOp("GetLevel", ArgKind::None, [](const Value&) { levelmanager::GetLevel(); }));
-    type.info.ops.push_back(StaticOp("setLevel", ArgKind::Int,
-                                     [](const Value& v) { levelmanager::setLevel(LevelArg(v)); }));
-    type.info.ops.push_back(StaticOp("UpdateLevel", ArgKind::Int, [](const Value& v) {
-        levelmanager::UpdateLevel(LevelArg(v));
-    }));
+    // Class-wide: they need no level selection on screen, yet scene buttons call them by name.
+    type.StaticOp("GetLevel", &levelmanager::GetLevel);
+    type.StaticOp("setLevel", &levelmanager::setLevel);
+    type.StaticOp("UpdateLevel", &levelmanager::UpdateLevel);
 }
 
 }  // namespace brumbolt

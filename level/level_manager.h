@@ -73,8 +73,8 @@ class LevelManager : public bb::Behaviour {
     // A mission component whose own condition wins the level, whatever objective is current.
     void MissionSucceeded();
     void SetPlayerState(PlayerState state);
-    PlayerState getPlayerState();
-    int getLevelNumber();
+    PlayerState getPlayerState() const;
+    int getLevelNumber() const;
     void ResetTimer();
     void cutscenefortutorial();
     void EndCutscene();
@@ -84,6 +84,12 @@ class LevelManager : public bb::Behaviour {
     void Update() override;
 
   private:
+    // The steps of Start, in their order.
+    void BecomeInstance();
+    void WakePlayer();
+    void ReadLevel();
+    void JoinGameManager();
+    void CountObjectives();
     void CopyObjectiveList();
     void GetObjective();
     void SetPlayerStartState();

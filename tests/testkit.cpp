@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/core/fresh_start.h"
+#include "platform/core/json.h"
 #include "platform/core/time.h"
 
 namespace bb::test {

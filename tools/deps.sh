@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libglm-dev
   libbullet-dev librecast-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev fonts-dejavu-core
+  clang-format
 )
 
 missing=()

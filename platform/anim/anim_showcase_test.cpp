@@ -9,6 +9,7 @@
 
 #include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
+#include "platform/core/json.h"
 #include "tests/testkit.h"
 
 namespace bb {

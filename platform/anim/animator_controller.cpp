@@ -3,6 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "platform/core/json.h"
+
 namespace bb {
 namespace {
 
@@ -447,8 +449,11 @@ void Codec<AnimatorController>::Read(AnimatorController& out, const Json& v, Loa
     out.data = r.Controller(v, path.empty() ? std::string("controller") : path);
 }
 
-Json Codec<AnimatorController>::Write(const AnimatorController& c, DumpContext&) {
-    if (!c.data) return nullptr;
+void Codec<AnimatorController>::Write(const AnimatorController& c, DumpContext&, Json& out) {
+    if (!c.data) {
+        out = nullptr;
+        return;
+    }
     const Data& d = *c.data;
     Json params = Json::array();
     for (auto& p : d.parameters) {
@@ -502,7 +507,7 @@ Json Codec<AnimatorController>::Write(const AnimatorController& c, DumpContext&)
                           {"states", std::move(states)},
                           {"transitions", std::move(transitions)}});
     }
-    return Json{{"parameters", std::move(params)}, {"layers", std::move(layers)}};
+    out = Json{{"parameters", std::move(params)}, {"layers", std::move(layers)}};
 }
 
 }  // namespace bb

@@ -103,7 +103,7 @@ struct Codec<AnimatorController> {
     static std::string Name() { return "animator controller"; }
     static void Read(AnimatorController& out, const Json& v, LoadContext& ctx,
                      const std::string& path);
-    static Json Write(const AnimatorController& c, DumpContext& ctx);
+    static void Write(const AnimatorController& c, DumpContext& ctx, Json& out);
     static void Visit(AnimatorController&, const RefVisitor&, const std::string&) {}
 };
 

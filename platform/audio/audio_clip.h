@@ -31,8 +31,8 @@ template <>
 struct Codec<AudioClip> {
     static std::string Name() { return "audio clip"; }
     static void Read(AudioClip& out, const Json& v, LoadContext& ctx, const std::string& path);
-    static Json Write(const AudioClip& c, DumpContext& ctx) {
-        return Codec<Asset>::Write(c.asset, ctx);
+    static void Write(const AudioClip& c, DumpContext& ctx, Json& out) {
+        Codec<Asset>::Write(c.asset, ctx, out);
     }
     static void Visit(AudioClip&, const RefVisitor&, const std::string&) {}
 };

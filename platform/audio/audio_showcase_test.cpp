@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/json.h"
 #include "tests/testkit.h"
 
 namespace bb {

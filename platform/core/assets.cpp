@@ -1,5 +1,7 @@
 #include "platform/core/assets.h"
 
+#include "platform/core/json.h"
+
 namespace bb {
 
 void Codec<Template>::Read(Template& out, const Json& v, LoadContext& ctx,
@@ -14,9 +16,8 @@ void Codec<Template>::Read(Template& out, const Json& v, LoadContext& ctx,
     out.data = ctx.LoadTemplate(path, out.name);
 }
 
-Json Codec<Template>::Write(const Template& t, DumpContext&) {
-    if (t.name.empty()) return nullptr;
-    return Json{{"template", t.name}};
+void Codec<Template>::Write(const Template& t, DumpContext&, Json& out) {
+    out = t.name.empty() ? Json(nullptr) : Json{{"template", t.name}};
 }
 
 void Codec<Asset>::Read(Asset& out, const Json& v, LoadContext& ctx, const std::string& path) {
@@ -29,9 +30,8 @@ void Codec<Asset>::Read(Asset& out, const Json& v, LoadContext& ctx, const std::
     out.path = ctx.ResolveAsset(path, v["asset"].get<std::string>());
 }
 
-Json Codec<Asset>::Write(const Asset& a, DumpContext&) {
-    if (a.path.empty()) return nullptr;
-    return Json{{"asset", a.path}};
+void Codec<Asset>::Write(const Asset& a, DumpContext&, Json& out) {
+    out = a.path.empty() ? Json(nullptr) : Json{{"asset", a.path}};
 }
 
 }  // namespace bb

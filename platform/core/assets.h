@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/registry.h"
+#include "platform/core/codecs.h"
 
 namespace bb {
 
@@ -25,7 +25,7 @@ template <>
 struct Codec<Template> {
     static std::string Name() { return "template"; }
     static void Read(Template& out, const Json& v, LoadContext& ctx, const std::string& path);
-    static Json Write(const Template& t, DumpContext&);
+    static void Write(const Template& t, DumpContext&, Json& out);
     static void Visit(Template&, const RefVisitor&, const std::string&) {}
 };
 
@@ -33,7 +33,7 @@ template <>
 struct Codec<Asset> {
     static std::string Name() { return "asset"; }
     static void Read(Asset& out, const Json& v, LoadContext& ctx, const std::string& path);
-    static Json Write(const Asset& a, DumpContext&);
+    static void Write(const Asset& a, DumpContext&, Json& out);
     static void Visit(Asset&, const RefVisitor&, const std::string&) {}
 };
 

@@ -58,11 +58,6 @@ class Component : public Object {
     virtual void OnCollisionEnter(Collision&) {}
     virtual void OnGUI() {}
 
-    // Whether this component, as it is configured, reads the named field. A component with
-    // several kinds (one field picks the kind) leaves the other kinds' references empty, and
-    // the validator should not warn of those.
-    virtual bool UsesField(std::string_view) const { return true; }
-
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     const TypeInfo& type() const { return *type_; }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/json.h"
 
 namespace bb {
 
@@ -127,7 +128,7 @@ void Codec<Event>::Read(Event& out, const Json& v, LoadContext& ctx, const std::
     }
 }
 
-Json Codec<Event>::Write(const Event& e, DumpContext& ctx) {
+void Codec<Event>::Write(const Event& e, DumpContext& ctx, Json& out) {
     Json a = Json::array();
     for (auto& call : e.persistentCalls()) {
         Json target = ctx.RefTo(call.target.get() ? &call.target->gameObject() : nullptr);
@@ -152,7 +153,7 @@ Json Codec<Event>::Write(const Event& e, DumpContext& ctx) {
         }
         a.push_back(std::move(o));
     }
-    return a;
+    out = std::move(a);
 }
 
 void Codec<Event>::Visit(Event& e, const RefVisitor& f, const std::string& path) {

@@ -51,7 +51,7 @@ template <>
 struct Codec<Event> {
     static std::string Name() { return "list of calls"; }
     static void Read(Event& out, const Json& v, LoadContext& ctx, const std::string& path);
-    static Json Write(const Event& e, DumpContext& ctx);
+    static void Write(const Event& e, DumpContext& ctx, Json& out);
     static void Visit(Event& e, const RefVisitor& f, const std::string& path);
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // The type registry: every component class registers, next to its definition, its type name,
 // its configuration fields and its operations by name. Scene loading, button bindings, delayed
-// calls, messages, the inspector dump and the scene validator all go through it.
+// calls, messages, the inspector dump and the scene validator all go through it. How a field's
+// value is read and written is the codecs' business (platform/core/codecs.h).
 //
 //   BB_REGISTER(LevelManager, "LevelManager") {
 //       type.Field("LevelDescription", &LevelManager::LevelDescription);
@@ -9,9 +10,13 @@
 //       type.Op("TaskCompleted", &LevelManager::TaskCompleted);
 //       type.Static("instance", &LevelManager::instance);
 //   }
+//
+// A field that only some configurations read names them (`IsCutscene(const CheckPointSystem&)`),
+// and a class-wide operation needs no component to be called on:
+//       type.Field("waittime", &CheckPointSystem::waittime, IsCutscene);
+//       type.StaticOp("setLevel", &levelmanager::setLevel);
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,55 +24,24 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/codecs.h"
 #include "platform/core/component.h"
-#include "platform/core/math.h"
 #include "platform/core/value.h"
 
 namespace bb {
-
-using Json = nlohmann::ordered_json;
-
-class GameObject;
-struct TemplateData;
-
-// What a field reader may ask of the scene loader. Implemented by the scene module.
-class LoadContext {
-  public:
-    virtual ~LoadContext() = default;
-    virtual void Error(const std::string& path, const std::string& message) = 0;
-    virtual void Warning(const std::string& path, const std::string& message) = 0;
-    // References are bound once every object of the file exists. The binder returns an error
-    // text, or an empty one when the target fits.
-    using Binder = std::function<std::string(GameObject& target)>;
-    virtual void DeferRef(const std::string& path, const std::string& id, Binder bind) = 0;
-    // While binding: the object a file id names, or null.
-    virtual GameObject* FindById(const std::string& id) = 0;
-    virtual std::shared_ptr<const TemplateData> LoadTemplate(const std::string& path,
-                                                             const std::string& name) = 0;
-    // Checks an asset path and returns it as the game should open it.
-    virtual std::string ResolveAsset(const std::string& path, const std::string& asset) = 0;
-    // The file on disk behind an asset path ResolveAsset returned, for readers that look inside
-    // (clip lengths, material files).
-    virtual std::string AssetFile(const std::string& asset) { return asset; }
-};
-
-// How the dump and the copier write a reference.
-class DumpContext {
-  public:
-    virtual ~DumpContext() = default;
-    virtual Json RefTo(const Object* target) = 0;  // null target: JSON null
-};
-
-// Called for every handle a value holds, with its JSON-path-like name ("targets[2]").
-using RefVisitor = std::function<void(RefBase& ref, const std::string& path)>;
 
 struct FieldInfo {
     std::string name;
     std::string typeName;
     bool runtime = false;  // set by code while the game runs; files may still set it
     std::function<void(void* self, const Json& v, LoadContext& ctx, const std::string& path)> read;
-    std::function<Json(const void* self, DumpContext& ctx)> write;
+    std::function<void(const void* self, DumpContext& ctx, Json& out)> write;
     std::function<void(void* self, const RefVisitor& f, const std::string& path)> visit;
+    // Set for a field only some configurations of its class read; an unused field may stay
+    // empty without a warning.
+    std::function<bool(const void* self)> usedWhen;
+
+    bool UsedBy(const void* self) const { return !usedWhen || usedWhen(self); }
 };
 
 struct OpInfo {
@@ -136,199 +110,10 @@ class Registry {
     static TypeInfo& Entry(const std::type_info& t);
 };
 
-// --- codecs: reading, writing and visiting one value of a field --------------------------------
-
-std::string Describe(const Json& v);  // "a text", "a number", ... for error messages
-
-template <class T>
-struct Codec {
-    static std::string Name();
-    static void Read(T& out, const Json& v, LoadContext& ctx, const std::string& path);
-    static Json Write(const T& v, DumpContext& ctx);
-    static void Visit(T&, const RefVisitor&, const std::string&) {}
-};
-
-// Scalars, enums and registered structs share the primary template.
-template <class T>
-std::string Codec<T>::Name() {
-    if constexpr (std::is_same_v<T, bool>)
-        return "boolean";
-    else if constexpr (std::is_same_v<T, std::string>)
-        return "text";
-    else if constexpr (std::is_integral_v<T>)
-        return "integer";
-    else if constexpr (std::is_floating_point_v<T>)
-        return "number";
-    else if constexpr (std::is_enum_v<T>) {
-        auto* e = Registry::FindEnum(typeid(T));
-        return e ? e->name : "enum";
-    } else {
-        auto* s = Registry::FindStruct(typeid(T));
-        return s ? s->name : typeid(T).name();
-    }
-}
-
 namespace detail {
-bool ReadInteger(long long& out, long long lo, long long hi, const Json& v, LoadContext& ctx,
-                 const std::string& path);
-bool ReadNumber(double& out, const Json& v, LoadContext& ctx, const std::string& path);
-bool ReadEnum(long long& out, const EnumInfo* e, const Json& v, LoadContext& ctx,
-              const std::string& path);
-void ReadStruct(void* self, const StructInfo* s, const Json& v, LoadContext& ctx,
-                const std::string& path);
-Json WriteStruct(const void* self, const StructInfo* s, DumpContext& ctx);
-void VisitStruct(void* self, const StructInfo* s, const RefVisitor& f, const std::string& path);
-bool ReadFloats(float* out, int n, const Json& v, LoadContext& ctx, const std::string& path,
-                const char* what);
+// The class name alone, for messages: "bb::(anonymous namespace)::Seq" reads as "Seq".
+std::string Demangle(const std::string& mangled);
 }  // namespace detail
-
-template <class T>
-void Codec<T>::Read(T& out, const Json& v, LoadContext& ctx, const std::string& path) {
-    if constexpr (std::is_same_v<T, bool>) {
-        if (v.is_boolean())
-            out = v.get<bool>();
-        else
-            ctx.Error(path, "expected a boolean, found " + Describe(v));
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        if (v.is_string())
-            out = v.get<std::string>();
-        else
-            ctx.Error(path, "expected a text, found " + Describe(v));
-    } else if constexpr (std::is_integral_v<T>) {
-        long long x;
-        if (detail::ReadInteger(x, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), v,
-                                ctx, path))
-            out = static_cast<T>(x);
-    } else if constexpr (std::is_floating_point_v<T>) {
-        double x;
-        if (detail::ReadNumber(x, v, ctx, path)) out = static_cast<T>(x);
-    } else if constexpr (std::is_enum_v<T>) {
-        long long x;
-        if (detail::ReadEnum(x, Registry::FindEnum(typeid(T)), v, ctx, path))
-            out = static_cast<T>(x);
-    } else {
-        detail::ReadStruct(&out, Registry::FindStruct(typeid(T)), v, ctx, path);
-    }
-}
-
-template <class T>
-Json Codec<T>::Write(const T& v, DumpContext& ctx) {
-    if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
-        return Json(v);
-    } else if constexpr (std::is_enum_v<T>) {
-        auto* e = Registry::FindEnum(typeid(T));
-        long long x = static_cast<long long>(v);
-        return e ? Json(e->NameOf(x)) : Json(x);
-    } else {
-        return detail::WriteStruct(&v, Registry::FindStruct(typeid(T)), ctx);
-    }
-}
-
-template <int N, class V>
-struct VectorCodec {
-    static std::string Name() { return "vector of " + std::to_string(N) + " numbers"; }
-    static void Read(V& out, const Json& v, LoadContext& ctx, const std::string& path) {
-        float f[N];
-        if (detail::ReadFloats(f, N, v, ctx, path, "vector"))
-            for (int i = 0; i < N; ++i) out[i] = f[i];
-    }
-    static Json Write(const V& v, DumpContext&) {
-        Json a = Json::array();
-        for (int i = 0; i < N; ++i) a.push_back(v[i]);
-        return a;
-    }
-    static void Visit(V&, const RefVisitor&, const std::string&) {}
-};
-template <>
-struct Codec<Vector2> : VectorCodec<2, Vector2> {};
-template <>
-struct Codec<Vector3> : VectorCodec<3, Vector3> {};
-template <>
-struct Codec<Vector4> : VectorCodec<4, Vector4> {};
-
-// Colours: [r, g, b] or [r, g, b, a], each 0..1.
-template <>
-struct Codec<Color> {
-    static std::string Name() { return "colour"; }
-    static void Read(Color& out, const Json& v, LoadContext& ctx, const std::string& path);
-    static Json Write(const Color& c, DumpContext&) { return Json::array({c.r, c.g, c.b, c.a}); }
-    static void Visit(Color&, const RefVisitor&, const std::string&) {}
-};
-
-// Rotations are written as Euler angles in degrees.
-template <>
-struct Codec<Quaternion> {
-    static std::string Name() { return "rotation"; }
-    static void Read(Quaternion& out, const Json& v, LoadContext& ctx, const std::string& path);
-    static Json Write(const Quaternion& q, DumpContext&);
-    static void Visit(Quaternion&, const RefVisitor&, const std::string&) {}
-};
-
-template <class T>
-struct Codec<std::vector<T>> {
-    static std::string Name() { return "list of " + Codec<T>::Name(); }
-    static void Read(std::vector<T>& out, const Json& v, LoadContext& ctx,
-                     const std::string& path) {
-        if (!v.is_array()) {
-            ctx.Error(path, "expected a list, found " + Describe(v));
-            return;
-        }
-        // Sized first: deferred references point into the elements, so they must not move.
-        out.clear();
-        out.resize(v.size());
-        for (size_t i = 0; i < v.size(); ++i)
-            Codec<T>::Read(out[i], v[i], ctx, path + "[" + std::to_string(i) + "]");
-    }
-    static Json Write(const std::vector<T>& v, DumpContext& ctx) {
-        Json a = Json::array();
-        for (auto& x : v) a.push_back(Codec<T>::Write(x, ctx));
-        return a;
-    }
-    static void Visit(std::vector<T>& v, const RefVisitor& f, const std::string& path) {
-        for (size_t i = 0; i < v.size(); ++i)
-            Codec<T>::Visit(v[i], f, path + "[" + std::to_string(i) + "]");
-    }
-};
-
-namespace detail {
-// Reads { "ref": ID } or { "ref": ID, "component": TYPE } and defers the binding; null empties.
-void ReadRef(RefBase& out, const Json& v, LoadContext& ctx, const std::string& path,
-             const std::string& expected,
-             std::function<std::string(RefBase&, GameObject&, const std::string&)> bind);
-std::string BindGameObject(RefBase& out, GameObject& target, const std::string& component);
-std::string BindComponent(RefBase& out, GameObject& target, const std::string& component,
-                          const std::function<Component*(Component*)>& fits,
-                          const std::string& expected);
-}  // namespace detail
-
-template <class T>
-struct Codec<Ref<T>> {
-    static std::string Name() {
-        if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Object>)
-            return "object reference";
-        else
-            return "reference to a component";
-    }
-    static void Read(Ref<T>& out, const Json& v, LoadContext& ctx, const std::string& path) {
-        out.reset();
-        detail::ReadRef(
-            out, v, ctx, path, Name(),
-            [](RefBase& r, GameObject& g, const std::string& comp) -> std::string {
-                if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Object>) {
-                    return detail::BindGameObject(r, g, comp);
-                } else {
-                    return detail::BindComponent(
-                        r, g, comp,
-                        [](Component* c) -> Component* {
-                            return dynamic_cast<T*>(c) ? c : nullptr;
-                        },
-                        typeid(T).name());
-                }
-            });
-    }
-    static Json Write(const Ref<T>& v, DumpContext& ctx) { return ctx.RefTo(v.get()); }
-    static void Visit(Ref<T>& v, const RefVisitor& f, const std::string& path) { f(v, path); }
-};
 
 // --- building a type's entry -------------------------------------------------------------------
 
@@ -341,8 +126,8 @@ FieldInfo MakeField(const char* name, std::function<M&(void*)> at, bool runtime)
     f.read = [at](void* self, const Json& v, LoadContext& ctx, const std::string& path) {
         Codec<M>::Read(at(self), v, ctx, path);
     };
-    f.write = [at](const void* self, DumpContext& ctx) {
-        return Codec<M>::Write(at(const_cast<void*>(self)), ctx);
+    f.write = [at](const void* self, DumpContext& ctx, Json& out) {
+        Codec<M>::Write(at(const_cast<void*>(self)), ctx, out);
     };
     f.visit = [at](void* self, const RefVisitor& fn, const std::string& path) {
         Codec<M>::Visit(at(self), fn, path);
@@ -367,6 +152,15 @@ struct TypeBuilder {
     TypeBuilder& Field(const char* name, M C::*member) {
         return Add(name, member, false);
     }
+    // A field only some configurations read: `when(component)` tells whether this one does.
+    template <class C, class M, class When>
+    TypeBuilder& Field(const char* name, M C::*member, When when) {
+        Add(name, member, false);
+        info.fields.back().usedWhen = [when](const void* self) {
+            return static_cast<bool>(when(*static_cast<const T*>(self)));
+        };
+        return *this;
+    }
     // A field the component or the game sets while running; listed in dumps, loadable, but not
     // expected from a designer (the validator does not warn when it is empty).
     template <class C, class M>
@@ -378,6 +172,20 @@ struct TypeBuilder {
 
     template <class R, class C, class... A>
     TypeBuilder& Op(const char* name, R (C::*fn)(A...));
+    // A class-wide operation: buttons, messages and delayed calls reach it by name like any
+    // other, and it ignores the component it is called on.
+    template <class R, class... A>
+    TypeBuilder& StaticOp(const char* name, R (*fn)(A...));
+    // A reader: called by name for what it does, its result dropped like any operation's.
+    template <class R, class C>
+    TypeBuilder& Op(const char* name, R (C::*fn)() const) {
+        static_assert(std::is_base_of_v<C, T>);
+        OpInfo op;
+        op.name = name;
+        op.call = [fn](void* self, const Value&) { (static_cast<const T*>(self)->*fn)(); };
+        info.ops.push_back(std::move(op));
+        return *this;
+    }
 
     template <class R>
     TypeBuilder& Static(const char* name, Ref<R>* ref) {
@@ -414,8 +222,8 @@ TypeBuilder<T>& TypeBuilder<T>::Property(const char* name, Get get, Set set) {
         Codec<V>::Read(x, v, ctx, path);
         set(t, x);
     };
-    f.write = [get](const void* self, DumpContext& ctx) {
-        return Codec<V>::Write(get(*static_cast<T*>(const_cast<void*>(self))), ctx);
+    f.write = [get](const void* self, DumpContext& ctx, Json& out) {
+        Codec<V>::Write(get(*static_cast<T*>(const_cast<void*>(self))), ctx, out);
     };
     f.visit = [](void*, const RefVisitor&, const std::string&) {};
     info.fields.push_back(std::move(f));
@@ -469,6 +277,22 @@ TypeBuilder<T>& TypeBuilder<T>::Op(const char* name, R (C::*fn)(A...)) {
         };
     } else {
         op.call = [fn](void* self, const Value&) { (static_cast<T*>(self)->*fn)(); };
+    }
+    info.ops.push_back(std::move(op));
+    return *this;
+}
+
+template <class T>
+template <class R, class... A>
+TypeBuilder<T>& TypeBuilder<T>::StaticOp(const char* name, R (*fn)(A...)) {
+    static_assert(sizeof...(A) <= 1, "operations called by name take at most one argument");
+    OpInfo op;
+    op.name = name;
+    if constexpr (sizeof...(A) == 1) {
+        op.arg = detail::KindFor<A...>();
+        op.call = [fn](void*, const Value& v) { fn(detail::ConvertArg<A...>(v)); };
+    } else {
+        op.call = [fn](void*, const Value&) { fn(); };
     }
     info.ops.push_back(std::move(op));
     return *this;

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/core/json.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/navigation_system.h"

@@ -1,6 +1,6 @@
 #pragma once
+#include "platform/mesh/primitive_mesh.h"
 #include "platform/physics/collider.h"
-#include "platform/render/primitive_mesh.h"
 
 namespace bb {
 

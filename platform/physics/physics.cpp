@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/json.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -188,12 +189,15 @@ void Codec<RaycastHit>::Read(RaycastHit& out, const Json& v, LoadContext& ctx,
     if (!v.is_null()) ctx.Error(path, "a ray hit is set while the game runs; leave it out or null");
 }
 
-Json Codec<RaycastHit>::Write(const RaycastHit& v, DumpContext& ctx) {
-    if (!v.collider) return Json();
-    return Json{{"collider", ctx.RefTo(v.collider.get())},
-                {"point", Codec<Vector3>::Write(v.point, ctx)},
-                {"normal", Codec<Vector3>::Write(v.normal, ctx)},
-                {"distance", v.distance}};
+void Codec<RaycastHit>::Write(const RaycastHit& v, DumpContext& ctx, Json& out) {
+    if (!v.collider) {
+        out = Json();
+        return;
+    }
+    out = Json{{"collider", ctx.RefTo(v.collider.get())},
+               {"point", ToJson(v.point, ctx)},
+               {"normal", ToJson(v.normal, ctx)},
+               {"distance", v.distance}};
 }
 
 void Codec<RaycastHit>::Visit(RaycastHit& v, const RefVisitor& f, const std::string& path) {

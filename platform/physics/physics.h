@@ -51,7 +51,7 @@ template <>
 struct Codec<RaycastHit> {
     static std::string Name() { return "ray hit"; }
     static void Read(RaycastHit& out, const Json& v, LoadContext& ctx, const std::string& path);
-    static Json Write(const RaycastHit& v, DumpContext& ctx);
+    static void Write(const RaycastHit& v, DumpContext& ctx, Json& out);
     static void Visit(RaycastHit& v, const RefVisitor& f, const std::string& path);
 };
 

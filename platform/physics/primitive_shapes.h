@@ -1,6 +1,6 @@
 #pragma once
 // Triangles of collider shapes at any size, for building navigation meshes from colliders.
-// (The built-in meshes themselves come from platform/render/primitive_mesh.h.) Plain data: no
+// (The built-in meshes themselves come from platform/mesh/primitive_mesh.h.) Plain data: no
 // engine, any thread.
 //
 // Every triangle is wound so that cross(b - a, c - a) points out of the solid, which is what

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/core/fresh_start.h"
+#include "platform/core/json.h"
 #include "platform/core/log.h"
 
 namespace bb {
@@ -204,15 +205,21 @@ void Codec<MaterialRef>::Read(MaterialRef& out, const Json& v, LoadContext& ctx,
     if (!counted.errors) out = MaterialRef(std::move(m));
 }
 
-Json Codec<MaterialRef>::Write(const MaterialRef& ref, DumpContext&) {
+void Codec<MaterialRef>::Write(const MaterialRef& ref, DumpContext&, Json& out) {
     const Material* m = ref.get();
-    if (!m) return nullptr;
-    if (!m->assetPath().empty()) return Json{{"asset", m->assetPath()}};
+    if (!m) {
+        out = nullptr;
+        return;
+    }
+    if (!m->assetPath().empty()) {
+        out = Json{{"asset", m->assetPath()}};
+        return;
+    }
     Json o{{"name", m->name()},
            {"shader", m->shader ? Json(m->shader->name) : Json(nullptr)},
            {"color", Json::array({m->color.r, m->color.g, m->color.b, m->color.a})}};
     o["mainTexture"] = m->mainTexture ? Json{{"asset", m->mainTexture.path}} : Json(nullptr);
-    return o;
+    out = std::move(o);
 }
 
 namespace {

@@ -81,7 +81,7 @@ template <>
 struct Codec<MaterialRef> {
     static std::string Name() { return "material"; }
     static void Read(MaterialRef& out, const Json& v, LoadContext& ctx, const std::string& path);
-    static Json Write(const MaterialRef& m, DumpContext& ctx);
+    static void Write(const MaterialRef& m, DumpContext& ctx, Json& out);
     static void Visit(MaterialRef& m, const RefVisitor& f, const std::string& path) { f(m, path); }
 };
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/json.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"

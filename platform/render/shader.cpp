@@ -1,5 +1,6 @@
 #include "platform/render/shader.h"
 
+#include "platform/core/json.h"
 #include "platform/core/log.h"
 
 namespace bb {
@@ -51,6 +52,10 @@ void Codec<const Shader*>::Read(const Shader*& out, const Json& v, LoadContext& 
     for (auto& s : Shader::All()) names += (names.empty() ? "" : ", ") + s.name;
     ctx.Error(path,
               "unknown shader \"" + v.get<std::string>() + "\" (expected one of: " + names + ")");
+}
+
+void Codec<const Shader*>::Write(const Shader* s, DumpContext&, Json& out) {
+    out = s ? Json(s->name) : Json(nullptr);
 }
 
 }  // namespace bb

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/registry.h"
+#include "platform/core/codecs.h"
 
 namespace bb {
 
@@ -35,7 +35,7 @@ template <>
 struct Codec<const Shader*> {
     static std::string Name() { return "shader"; }
     static void Read(const Shader*& out, const Json& v, LoadContext& ctx, const std::string& path);
-    static Json Write(const Shader* s, DumpContext&) { return s ? Json(s->name) : Json(nullptr); }
+    static void Write(const Shader* s, DumpContext&, Json& out);
     static void Visit(const Shader*&, const RefVisitor&, const std::string&) {}
 };
 

@@ -38,7 +38,7 @@ void DumpObject(const GameObject& g, PathContext& ctx, Json& out) {
         c->type().ForEachField([&](const TypeInfo& owner, const FieldInfo& f) {
             if (f.name == "enabled") return;
             void* self = owner.cast ? owner.cast(c.get()) : c.get();
-            fields[f.name] = f.write(self, ctx);
+            f.write(self, ctx, fields[f.name]);
         });
         cj["fields"] = std::move(fields);
         comps.push_back(std::move(cj));

@@ -3,6 +3,7 @@
 // activeInHierarchy, tag, world position and rotation, and every component with its type,
 // enabled and registered fields. Objects and components referred to are written by path.
 #include "platform/core/engine.h"
+#include "platform/core/json.h"
 #include "platform/core/registry.h"
 
 namespace bb {

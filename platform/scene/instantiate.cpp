@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/scene/scene_file.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/scene/template_data.h"
 
 namespace bb {
 namespace {
@@ -51,7 +52,7 @@ Json WriteObject(const GameObject& g, DumpContext& ctx) {
     const Transform& t = g.transform();
     Vector3 p = t.localPosition(), s = t.localScale();
     o["transform"] = Json{{"position", {p.x, p.y, p.z}},
-                          {"rotation", Codec<Quaternion>::Write(t.localRotation(), ctx)},
+                          {"rotation", ToJson(t.localRotation(), ctx)},
                           {"scale", {s.x, s.y, s.z}}};
     Json comps = Json::array();
     for (auto& c : g.components()) {
@@ -61,7 +62,7 @@ Json WriteObject(const GameObject& g, DumpContext& ctx) {
         Json fields = Json::object();
         c->type().ForEachField([&](const TypeInfo& owner, const FieldInfo& f) {
             void* self = owner.cast ? owner.cast(c.get()) : c.get();
-            fields[f.name] = f.write(self, ctx);
+            f.write(self, ctx, fields[f.name]);
         });
         cj["fields"] = std::move(fields);
         comps.push_back(std::move(cj));
@@ -74,14 +75,9 @@ Json WriteObject(const GameObject& g, DumpContext& ctx) {
     return o;
 }
 
-Ref<GameObject> Place(std::unique_ptr<GameObject> g, Transform* parent, const Vector3* position,
-                      const Quaternion* rotation) {
+Ref<GameObject> Place(std::unique_ptr<GameObject> g, Transform* parent, const Engine::Pose* pose) {
     if (!g) return {};
-    Engine& e = Engine::Get();
-    GameObject& made = e.Adopt(std::move(g), parent);
-    if (position) made.transform().SetPosition(*position);
-    if (rotation) made.transform().SetRotation(*rotation);
-    return Ref<GameObject>(&made);
+    return Ref<GameObject>(&Engine::Get().Adopt(std::move(g), parent, pose));
 }
 
 std::unique_ptr<GameObject> BuildTemplate(const Template& t) {
@@ -120,21 +116,23 @@ Json SerializeTree(const GameObject& root, std::unordered_map<std::string, GameO
 }
 
 Ref<GameObject> Instantiate(const Template& original, Transform* parent) {
-    return Place(BuildTemplate(original), parent, nullptr, nullptr);
+    return Place(BuildTemplate(original), parent, nullptr);
 }
 
 Ref<GameObject> Instantiate(const Template& original, const Vector3& position,
                             const Quaternion& rotation, Transform* parent) {
-    return Place(BuildTemplate(original), parent, &position, &rotation);
+    const Engine::Pose pose{position, rotation};
+    return Place(BuildTemplate(original), parent, &pose);
 }
 
 Ref<GameObject> Instantiate(const GameObject& original, Transform* parent) {
-    return Place(Copy(original), parent, nullptr, nullptr);
+    return Place(Copy(original), parent, nullptr);
 }
 
 Ref<GameObject> Instantiate(const GameObject& original, const Vector3& position,
                             const Quaternion& rotation, Transform* parent) {
-    return Place(Copy(original), parent, &position, &rotation);
+    const Engine::Pose pose{position, rotation};
+    return Place(Copy(original), parent, &pose);
 }
 
 }  // namespace bb

@@ -6,6 +6,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/core/json.h"
+#include "platform/scene/template_data.h"
+
 namespace bb {
 namespace fs = std::filesystem;
 
@@ -559,8 +562,8 @@ void SceneBuilder::CollectEmptyReferences() {
 void SceneBuilder::EmptyReferences(std::vector<LoadIssue>& out) {
     for (auto& [comp, path] : componentPaths_) {
         comp->type().ForEachField([&](const TypeInfo& owner, const FieldInfo& f) {
-            if (f.runtime || !comp->UsesField(f.name)) return;
             void* self = owner.cast ? owner.cast(comp) : comp;
+            if (f.runtime || !f.UsedBy(self)) return;
             f.visit(
                 self,
                 [&](RefBase& r, const std::string& fieldPath) {

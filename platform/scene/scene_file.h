@@ -27,16 +27,6 @@ struct LoadIssue {
     std::string Format() const;  // "FILE: PATH: error: MESSAGE"
 };
 
-struct TemplateData {
-    std::string name;
-    std::string file;
-    Json object;  // the one root object, as in a scene file
-    // Ids the template's references take from the file that places it (its "outside" list):
-    // a level placed in the level scene reaches the scene's managers and HUD this way. Built
-    // with nothing placing it (checked alone, made at run time) they stay empty.
-    std::vector<std::string> outside;
-};
-
 struct FileLimits {
     size_t maxBytes = 32u << 20;
     int maxJsonDepth = 128;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/core/json.h"
 #include "platform/core/log.h"
 
 namespace bb {

@@ -1,51 +1,27 @@
-#pragma once
-// The five built-in meshes, in the unit sizes designers know: cube of side 1, sphere of diameter
-// 1, capsule and cylinder of height 2 and radius 0.5 (standing on y), and a 10 x 10 plane in x-z
-// facing +y, all centred on the origin.
-//
-// Header-only and free of engine types on purpose: physics builds its mesh colliders from the
-// same triangles without linking the render module, and the window uploads the flat arrays
-// as they are.
-//
-// Winding: for every triangle (a, b, c), cross(b - a, c - a) points out of the surface, the
-// side its vertex normals face. In our left-handed space that is a clockwise triangle seen from
-// outside.
+#include "platform/mesh/primitive_mesh.h"
+
 #include <array>
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
-#include <vector>
+#include <utility>
 
 namespace bb {
 
-enum class PrimitiveType { Cube = 0, Sphere = 1, Capsule = 2, Cylinder = 3, Plane = 4 };
-
-struct PrimitiveMeshData {
-    std::vector<float> positions;   // x, y, z per vertex
-    std::vector<float> normals;     // x, y, z per vertex, unit length
-    std::vector<float> uvs;         // u, v per vertex, within 0..1
-    std::vector<uint32_t> indices;  // three per triangle
-
-    size_t vertexCount() const { return positions.size() / 3; }
-    size_t triangleCount() const { return indices.size() / 3; }
-};
-
-namespace primitive_detail {
+namespace {
 
 struct V3 {
     float x, y, z;
 };
-inline V3 Cross(V3 a, V3 b) {
+V3 Cross(V3 a, V3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-inline uint32_t Add(PrimitiveMeshData& m, V3 p, V3 n, float u, float v) {
+uint32_t Add(PrimitiveMeshData& m, V3 p, V3 n, float u, float v) {
     m.positions.insert(m.positions.end(), {p.x, p.y, p.z});
     m.normals.insert(m.normals.end(), {n.x, n.y, n.z});
     m.uvs.insert(m.uvs.end(), {u, v});
     return static_cast<uint32_t>(m.vertexCount() - 1);
 }
-inline void Tri(PrimitiveMeshData& m, uint32_t a, uint32_t b, uint32_t c) {
+void Tri(PrimitiveMeshData& m, uint32_t a, uint32_t b, uint32_t c) {
     m.indices.insert(m.indices.end(), {a, b, c});
 }
 
@@ -55,7 +31,7 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr int kSegments = 24;  // around the y axis
 constexpr int kRings = 16;     // pole to pole
 
-inline PrimitiveMeshData Cube() {
+PrimitiveMeshData Cube() {
     PrimitiveMeshData m;
     // Each face gets its own four corners so its normal and uvs stay flat.
     const V3 faces[6][2] = {
@@ -83,8 +59,8 @@ inline PrimitiveMeshData Cube() {
 // Rings of a round body from the top pole down. Each ring is (polar angle from +y, height offset
 // of its centre); the sphere has one centre, the capsule two, with the equator repeated once
 // per hemisphere so the straight middle falls between them.
-inline PrimitiveMeshData Round(const std::vector<std::pair<float, float>>& rings, float radius,
-                               float halfHeight) {
+PrimitiveMeshData Round(const std::vector<std::pair<float, float>>& rings, float radius,
+                        float halfHeight) {
     PrimitiveMeshData m;
     const int row = kSegments + 1;  // the seam repeats so the texture wraps cleanly
     for (auto& [theta, offset] : rings)
@@ -107,13 +83,13 @@ inline PrimitiveMeshData Round(const std::vector<std::pair<float, float>>& rings
     return m;
 }
 
-inline PrimitiveMeshData Sphere() {
+PrimitiveMeshData Sphere() {
     std::vector<std::pair<float, float>> rings;
     for (int i = 0; i <= kRings; ++i) rings.push_back({kPi * static_cast<float>(i) / kRings, 0.0f});
     return Round(rings, 0.5f, 0.5f);
 }
 
-inline PrimitiveMeshData Capsule() {
+PrimitiveMeshData Capsule() {
     std::vector<std::pair<float, float>> rings;
     for (int i = 0; i <= kRings / 2; ++i)
         rings.push_back({kPi * static_cast<float>(i) / kRings, 0.5f});
@@ -122,7 +98,7 @@ inline PrimitiveMeshData Capsule() {
     return Round(rings, 0.5f, 1.0f);
 }
 
-inline PrimitiveMeshData Cylinder() {
+PrimitiveMeshData Cylinder() {
     PrimitiveMeshData m;
     const float r = 0.5f, h = 1.0f;
     const uint32_t row = kSegments + 1;
@@ -159,7 +135,7 @@ inline PrimitiveMeshData Cylinder() {
     return m;
 }
 
-inline PrimitiveMeshData Plane() {
+PrimitiveMeshData Plane() {
     PrimitiveMeshData m;
     const int cells = 10;
     for (int i = 0; i <= cells; ++i)
@@ -176,27 +152,25 @@ inline PrimitiveMeshData Plane() {
     return m;
 }
 
-}  // namespace primitive_detail
+}  // namespace
 
-// A fresh copy, for callers that want to change it.
-inline PrimitiveMeshData MakePrimitiveMesh(PrimitiveType type) {
+PrimitiveMeshData MakePrimitiveMesh(PrimitiveType type) {
     switch (type) {
         case PrimitiveType::Cube:
-            return primitive_detail::Cube();
+            return Cube();
         case PrimitiveType::Sphere:
-            return primitive_detail::Sphere();
+            return Sphere();
         case PrimitiveType::Capsule:
-            return primitive_detail::Capsule();
+            return Capsule();
         case PrimitiveType::Cylinder:
-            return primitive_detail::Cylinder();
+            return Cylinder();
         case PrimitiveType::Plane:
-            return primitive_detail::Plane();
+            return Plane();
     }
-    return primitive_detail::Cube();
+    return Cube();
 }
 
-// Built once per kind and shared; safe to call from any thread.
-inline const PrimitiveMeshData& PrimitiveMesh(PrimitiveType type) {
+const PrimitiveMeshData& PrimitiveMesh(PrimitiveType type) {
     static const std::array<PrimitiveMeshData, 5> meshes = {
         MakePrimitiveMesh(PrimitiveType::Cube), MakePrimitiveMesh(PrimitiveType::Sphere),
         MakePrimitiveMesh(PrimitiveType::Capsule), MakePrimitiveMesh(PrimitiveType::Cylinder),

@@ -1,6 +1,6 @@
 // The built-in meshes must hold together: drawing culls by winding, and physics takes their
 // triangles as collider surfaces, where a hole or a face turned inward is a body falling through.
-#include "platform/render/primitive_mesh.h"
+#include "platform/mesh/primitive_mesh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/frontend.h"
+#include "app/window_presenter.h"
 
 #include <epoxy/gl.h>
 
@@ -42,7 +42,7 @@ void DrawFaders(UiDrawer& ui, int w, int h) {
 }
 }  // namespace
 
-Frontend::Frontend(Engine& engine, Window& window, std::string assetsDir)
+WindowPresenter::WindowPresenter(Engine& engine, Window& window, std::string assetsDir)
     : engine_(engine), window_(window), assetsDir_(std::move(assetsDir)) {
     std::string error;
     ready_ = scene_.Init(assetsDir_, error) && ui_.Init(assetsDir_, error);
@@ -69,14 +69,14 @@ Frontend::Frontend(Engine& engine, Window& window, std::string assetsDir)
     };
 }
 
-Frontend::~Frontend() {
+WindowPresenter::~WindowPresenter() {
     window_.onPointer = nullptr;
     window_.onSuspend = nullptr;
     Audio::SetBackend(nullptr);
     engine_.RemoveSystem(*this);
 }
 
-void Frontend::Draw() {
+void WindowPresenter::Draw() {
     if (!ready_) return;
     scene_.Draw(engine_.scene(), window_.width(), window_.height());
     ui_.Draw(scene_, window_.width(), window_.height());
@@ -87,7 +87,7 @@ void Frontend::Draw() {
 }
 
 // What OnGUI hooks asked for this frame (the vehicle's keyboard hint).
-void Frontend::DrawGuiLabels() {
+void WindowPresenter::DrawGuiLabels() {
     if (GUI::Items().empty()) return;
     ui_.quads().Begin(window_.width(), window_.height());
     for (const GuiLabel& l : GUI::Items()) {
@@ -101,7 +101,7 @@ void Frontend::DrawGuiLabels() {
 }
 
 // The ad service's placeholder: a dark cover with a caption, for as long as the advert plays.
-void Frontend::DrawAdvert() {
+void WindowPresenter::DrawAdvert() {
     const auto& ad = AdService::Instance().showing();
     if (!ad) return;
     const int w = window_.width(), h = window_.height();

@@ -14,10 +14,10 @@
 
 namespace bb::app {
 
-class Frontend : public System {
+class WindowPresenter : public System {
   public:
-    Frontend(Engine& engine, Window& window, std::string assetsDir);
-    ~Frontend() override;
+    WindowPresenter(Engine& engine, Window& window, std::string assetsDir);
+    ~WindowPresenter() override;
     void Draw() override;
 
   private:

@@ -1,0 +1,20 @@
+#pragma once
+// A template file as the cache keeps it: parsed once, shared by every instance.
+#include <string>
+#include <vector>
+
+#include "platform/core/json.h"
+
+namespace bb {
+
+struct TemplateData {
+    std::string name;
+    std::string file;
+    Json object;  // the one root object, as in a scene file
+    // Ids the template's references take from the file that places it (its "outside" list):
+    // a level placed in the level scene reaches the scene's managers and HUD this way. Built
+    // with nothing placing it (checked alone, made at run time) they stay empty.
+    std::vector<std::string> outside;
+};
+
+}  // namespace bb
