@@ -56,8 +56,9 @@ bool Crowd(int count, int crates) {
     if (waves) waves->SetActive(false);  // the copies below are the fight
     for (int i = 0; i < count; ++i) {
         const float a = 6.2832f * i / count, r = 12.0f + 6.0f * (i % 3);
-        Ref<GameObject> e = Instantiate(model, centre + Vector3(r * std::cos(a), -0.5f, r * std::sin(a)),
-                                        Quaternion(1, 0, 0, 0));
+        Ref<GameObject> e =
+            Instantiate(model, centre + Vector3(r * std::cos(a), -0.5f, r * std::sin(a)),
+                        Quaternion(1, 0, 0, 0));
         e->GetComponent<CombatantStatus>()->hitPoints = 1e9f;
         e->GetComponent<EnemyFighter>()->attackDamage = 0.001f;
     }
@@ -108,12 +109,20 @@ void Run(benchmark::State& state, int level, int enemies, int crates) {
 void BM_FramePlainLevel(benchmark::State& state) {
     Run(state, 1, 0, 0);
 }
-BENCHMARK(BM_FramePlainLevel)->Unit(benchmark::kMicrosecond)->Iterations(1200)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FramePlainLevel)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_FrameLastFight(benchmark::State& state) {
     Run(state, 12, 30, 50);
 }
-BENCHMARK(BM_FrameLastFight)->Unit(benchmark::kMicrosecond)->Iterations(1200)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameLastFight)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace bb

@@ -115,14 +115,6 @@ void deathcounts::Lost() {
         GameManager::Instance->onFail();
 }
 
-// The car text only counts in the car levels, the dancer only celebrates some kill targets.
-bool deathcounts::UsesField(std::string_view name) const {
-    if (name == "carsdestroy") return lvlno == 4 || lvlno == 10;
-    if (name == "kidanim")
-        return lvlno == 1 || lvlno == 2 || lvlno == 6 || lvlno == 9 || lvlno == 8;
-    return true;
-}
-
 void deathcounts::helathfun() {
     if (!hitStatus)
         if (Ref<GameObject> monster = GameObject::FindWithTag("Player"))
@@ -140,13 +132,23 @@ void deathcounts::mycount() {
     Debug::Log(std::to_string(a));
 }
 
+namespace {
+// The car text only counts in the car levels, the dancer only celebrates some kill targets.
+bool CountsCars(const deathcounts& d) {
+    return d.lvlno == 4 || d.lvlno == 10;
+}
+bool Celebrates(const deathcounts& d) {
+    return d.lvlno == 1 || d.lvlno == 2 || d.lvlno == 6 || d.lvlno == 9 || d.lvlno == 8;
+}
+}  // namespace
+
 BB_REGISTER(deathcounts, "deathcounts") {
     type.Field("lvlno", &deathcounts::lvlno);
-    type.Field("carsdestroy", &deathcounts::carsdestroy);
+    type.Field("carsdestroy", &deathcounts::carsdestroy, CountsCars);
     type.State("increment1", &deathcounts::increment1);
     type.Field("Mask", &deathcounts::Mask);
     type.Field("enemydeaths", &deathcounts::enemydeaths);
-    type.Field("kidanim", &deathcounts::kidanim);
+    type.Field("kidanim", &deathcounts::kidanim, Celebrates);
     type.State("a", &deathcounts::a);
     type.Field("t", &deathcounts::t);
     type.State("hitStatus", &deathcounts::hitStatus);

@@ -38,7 +38,6 @@ class deathcounts : public bb::Behaviour {
 
     void Start() override;
     void Update() override;
-    bool UsesField(std::string_view name) const override;
 
   private:
     void Won();
