@@ -70,6 +70,8 @@ class LevelManager : public bb::Behaviour {
     void TaskCompleted(const std::string& taskName);
     void TaskFailed(int failedTask);
     void Failed();
+    // A mission component whose own condition wins the level, whatever objective is current.
+    void MissionSucceeded();
     void SetPlayerState(PlayerState state);
     PlayerState getPlayerState() const;
     int getLevelNumber() const;
@@ -104,8 +106,9 @@ class LevelManager : public bb::Behaviour {
     // The level's last objective was counted: what is reported after that changes nothing.
     bool won() const { return ObjectiveCount > 0 && ObjectiveCompleted >= ObjectiveCount; }
     // Won or failed: a level ends once, and what comes after changes nothing.
-    bool ended() const { return won() || failed_; }
+    bool ended() const { return won() || failed_ || succeeded_; }
     bool failed_ = false;
+    bool succeeded_ = false;  // won by a mission component rather than by the last objective
 
     bb::Event::ListenerId skipListener_ = 0;
 };
