@@ -261,7 +261,8 @@ bool ReadInteger(long long& out, long long lo, long long hi, const Json& v, Load
     return false;
 }
 
-bool ReadNumber(double& out, const Json& v, LoadContext& ctx, const std::string& path) {
+bool ReadNumber(double& out, const Json& v, LoadContext& ctx, const std::string& path,
+                double limit) {
     if (!v.is_number()) {
         ctx.Error(path, "expected a number, found " + Describe(v));
         return false;
@@ -269,6 +270,10 @@ bool ReadNumber(double& out, const Json& v, LoadContext& ctx, const std::string&
     double d = v.get<double>();
     if (!std::isfinite(d)) {
         ctx.Error(path, "the number is not finite");
+        return false;
+    }
+    if (std::fabs(d) > limit) {
+        ctx.Error(path, "the number " + v.dump() + " is too large for this field");
         return false;
     }
     out = d;
@@ -341,7 +346,9 @@ bool ReadFloats(float* out, int n, const Json& v, LoadContext& ctx, const std::s
     }
     for (int i = 0; i < n; ++i) {
         double d;
-        if (!ReadNumber(d, v[i], ctx, path + "[" + std::to_string(i) + "]")) return false;
+        if (!ReadNumber(d, v[i], ctx, path + "[" + std::to_string(i) + "]",
+                        std::numeric_limits<float>::max()))
+            return false;
         out[i] = static_cast<float>(d);
     }
     return true;
@@ -438,7 +445,9 @@ void Codec<Color>::Read(Color& out, const Json& v, LoadContext& ctx, const std::
     float f[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < v.size(); ++i) {
         double d;
-        if (!detail::ReadNumber(d, v[i], ctx, path + "[" + std::to_string(i) + "]")) return;
+        if (!detail::ReadNumber(d, v[i], ctx, path + "[" + std::to_string(i) + "]",
+                                std::numeric_limits<float>::max()))
+            return;
         f[i] = static_cast<float>(d);
     }
     out = Color{f[0], f[1], f[2], f[3]};

@@ -30,6 +30,11 @@ struct TemplateData {
     std::string name;
     std::string file;
     Json object;  // the one root object, as in a scene file
+    // What one instance adds, nested instances included, once the template has been checked
+    // (0 while it is being checked): objects, levels of objects, and templates inside templates.
+    size_t objects = 0;
+    int depth = 0;
+    int nesting = 0;
 };
 
 struct FileLimits {
@@ -37,10 +42,15 @@ struct FileLimits {
     int maxJsonDepth = 128;
     int maxObjectDepth = 64;
     size_t maxObjects = 200000;
+    // Templates inside templates (instances and template fields alike), counted from the file.
+    int maxTemplateDepth = 32;
 };
 
 // Reads and parses a JSON file within the limits; on failure returns false with one issue.
 bool ReadJsonFile(const std::string& file, const FileLimits& limits, Json& out, LoadIssue& issue);
+// The same for text already in memory; `file` only names it in the issue.
+bool ReadJsonText(const std::string& file, const std::string& text, const FileLimits& limits,
+                  Json& out, LoadIssue& issue);
 
 // A name that can safely become a file name under the assets folder: letters, digits, space,
 // '_', '-', '.', not starting with '.'.
@@ -64,9 +74,16 @@ class TemplateCache {
         std::vector<LoadIssue> issues;
         bool checking = false;
     };
+    void Check(const std::string& name, const std::string& file);
+
     std::string assetsDir_;
     std::recursive_mutex mutex_;
     std::map<std::string, Entry> entries_;
+    // Templates being checked, outermost first. A check that went too deep depends on where it
+    // started, so what it checked on the way is not kept (see Get).
+    std::vector<std::string> checking_;
+    std::vector<std::string> checkedNow_;
+    bool tooDeep_ = false;
 };
 
 // Builds objects from scene-file JSON. One builder per file or template instance.
@@ -100,6 +117,12 @@ class SceneBuilder : public LoadContext {
     std::string AssetFile(const std::string& asset) override;
 
   private:
+    friend class TemplateCache;
+    // Objects built so far by the file and every template instance inside it.
+    struct Budget {
+        size_t objects = 0;
+        bool over = false;
+    };
     struct Deferred {
         std::string path;
         std::string id;
@@ -111,6 +134,7 @@ class SceneBuilder : public LoadContext {
     void TransformFields(GameObject& g, const Json& t, const std::string& path);
     void Bind();
     size_t Count(const Json& j, int depth) const;
+    std::string Inside() const;  // " (inside the templates A -> B)" for messages
 
     std::string file_;
     TemplateCache& templates_;
@@ -121,6 +145,12 @@ class SceneBuilder : public LoadContext {
     std::vector<Deferred> deferred_;
     std::vector<std::pair<Component*, std::string>> componentPaths_;
     size_t built_ = 0, total_ = 0;
+    // Where this builder sits: the templates it is inside, outermost first, and the depth of
+    // its first object; the budget is shared by every builder of one file.
+    std::vector<std::string> chain_;
+    int firstDepth_ = 1;
+    std::shared_ptr<Budget> budget_ = std::make_shared<Budget>();
+    int deepest_ = 0, nesting_ = 0;
 };
 
 // Checks every *.json file in `dir` (scene files), building each without running it. Prints
