@@ -236,7 +236,7 @@ bool ReadInteger(long long& out, long long lo, long long hi, const Json& v, Load
     if (v.is_number_integer() || v.is_number_unsigned()) {
         if (v.is_number_unsigned() &&
             v.get<unsigned long long>() > static_cast<unsigned long long>(hi)) {
-            ctx.Error(path, "the number " + v.dump() + " is out of range");
+            ctx.Error(path, "the number " + v.dump() + " is out of range for an integer field");
             return false;
         }
         long long x = v.get<long long>();
