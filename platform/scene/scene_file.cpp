@@ -683,7 +683,9 @@ void SceneBuilder::Bind() {
 }
 
 void SceneBuilder::CollectEmptyReferences() {
-    for (auto& [comp, path] : componentPaths_) {
+    for (auto& entry : componentPaths_) {
+        Component* comp = entry.first;
+        const std::string& path = entry.second;
         comp->type().ForEachField([&](const TypeInfo& owner, const FieldInfo& f) {
             if (f.runtime || !comp->UsesField(f.name)) return;
             void* self = owner.cast ? owner.cast(comp) : comp;
