@@ -415,6 +415,24 @@ TEST_F(SceneFileTest, LoadSceneTakesEffectNextFrameAndAFailedLoadKeepsTheScene) 
     EXPECT_FALSE(GameObject::FindWithTag("LevelManager"));
 }
 
+TEST_F(SceneFileTest, ANumberTooLargeFailsTheLoadOnceAndTheSceneStays) {
+    ASSERT_TRUE(scenes->LoadNow("Other"));
+    const std::string error = FixtureDir() +
+                              "/scenes/TooLarge.json: objects[0].transform.position[1]: error: "
+                              "the number 1e309 is too large";
+    SceneManager::LoadScene("TooLarge");
+    Frames(3);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Other");
+    EXPECT_EQ(Debug::Count(error), 1u);
+    EXPECT_EQ(Debug::Count("Scene 'TooLarge' couldn't be loaded; the current scene stays"), 1u);
+
+    Debug::Clear();
+    auto op = SceneManager::LoadSceneAsync("TooLarge");
+    Frames(6);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Other");
+    EXPECT_EQ(Debug::Count(error), 1u);
+}
+
 TEST_F(SceneFileTest, BackgroundLoadMovesOneStageAFrame) {
     ASSERT_TRUE(scenes->LoadNow("Other"));
     auto op = SceneManager::LoadSceneAsync("Small");
