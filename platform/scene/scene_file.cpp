@@ -361,10 +361,13 @@ std::shared_ptr<const TemplateData> SceneBuilder::LoadTemplate(const std::string
                                                                const std::string& name) {
     std::vector<LoadIssue> found;
     auto data = templates_.Get(name, found);
-    for (auto& i : found) {
-        issues_.push_back(i);
-        if (!i.warning) ++errors_;
-    }
+    // A template's own issues are listed once per file, however often it is used: a broken
+    // template used twice by a template used twice by ... would otherwise list them 2^n times.
+    if (reported_.insert(name).second)
+        for (auto& i : found) {
+            issues_.push_back(i);
+            if (!i.warning) ++errors_;
+        }
     if (!data && found.empty())
         Error(path, "the template \"" + name + "\" could not be loaded");
     else if (!data)

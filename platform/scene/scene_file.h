@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,7 +44,7 @@ struct FileLimits {
     int maxObjectDepth = 64;
     size_t maxObjects = 200000;
     // Templates inside templates (instances and template fields alike), counted from the file.
-    int maxTemplateDepth = 32;
+    int maxTemplateDepth = 16;
 };
 
 // Reads and parses a JSON file within the limits; on failure returns false with one issue.
@@ -151,6 +152,7 @@ class SceneBuilder : public LoadContext {
     int firstDepth_ = 1;
     std::shared_ptr<Budget> budget_ = std::make_shared<Budget>();
     int deepest_ = 0, nesting_ = 0;
+    std::set<std::string> reported_;  // templates whose issues this file has listed
 };
 
 // Checks every *.json file in `dir` (scene files), building each without running it. Prints

@@ -305,7 +305,12 @@ TEST_F(TemplateLimitsTest, InstancesOfThemselvesAndEndlessChainsAreRefused) {
                          "an instance of itself: RootSelf -> RootSelf"},
         {"CycleA", t + "CycleA.json: object.children[0].template: error: the template \"CycleB\" "
                        "holds an instance of itself: CycleB -> CycleA -> CycleB"},
-        {"Double01", "the scene has more than 200000 objects, counting those its templates add"},
+        // Twenty files of two instances of the next: too deep before they are too many.
+        {"Double01", "error: templates are nested more than 16 deep: Double01 -> Double02 -> "},
+        // Ten files of four: 349,525 objects.
+        {"Quad01", t + "Quad01.json: object.children[2].template: error: the scene has more "
+                       "than 200000 objects, counting those its templates add (the template "
+                       "\"Quad02\" has 87381)"},
         {"Overflow", t + "Overflow.json: object.transform.position[1]: error: the number 1e309 is "
                          "too large"},
     };
@@ -362,9 +367,9 @@ TEST_F(TemplateLimitsTest, LimitsHoldForTheWholeScene) {
                     "{ \"object\": { \"children\": [ " + (i + 1 < 100 ? next : "") + " ] } }");
     }
     EXPECT_THAT(Errors(Instance("C0"), chain.path),
-                ::testing::HasSubstr("templates are nested more than 32 deep: C0 -> C1 -> "));
+                ::testing::HasSubstr("templates are nested more than 16 deep: C0 -> C1 -> "));
     EXPECT_THAT(Errors(Instance("K0"), chain.path),
-                ::testing::HasSubstr("templates are nested more than 32 deep: K0 -> K1 -> "));
+                ::testing::HasSubstr("templates are nested more than 16 deep: K0 -> K1 -> "));
     // The end of the chain is fine on its own, whatever was refused before it.
     TemplateCache templates(chain.path);
     std::vector<LoadIssue> issues;
