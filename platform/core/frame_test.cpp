@@ -170,7 +170,7 @@ TEST_F(FrameTest, DestroyTakesEffectAtEndOfFrameAndEmptiesHandles) {
     EXPECT_FALSE(kid);
     EXPECT_FALSE(child);
     EXPECT_TRUE(p == nullptr);
-    EXPECT_THROW(p->label, MissingReference);
+    EXPECT_THROW((void)p->label, MissingReference);
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "k.OnDestroy"), 1);
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "a.OnDisable"), 1);
     EXPECT_EQ(engine->scene().roots().size(), 0u);
