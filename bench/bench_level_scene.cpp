@@ -79,7 +79,9 @@ BENCHMARK(BM_LoadLevelSceneFirst)
     ->ReportAggregatesOnly(true);
 
 // range(0) = 0: no mesh kept, so each load builds it (as every load did before meshes were
-// kept); 1: the mesh kept by an earlier run is read back. The time is the whole load.
+// kept); 1: the mesh kept by an earlier run is read back. The time is the whole load. On the
+// shared development machine, medians: 355 ms built (696 ms under `taskset -c 0`), 6 to 8 ms
+// read back.
 void BM_LoadLevelSceneWithWalkers(benchmark::State& state) {
     Store store;
     if (!store.ok) return state.SkipWithError("cannot make a temp folder");
