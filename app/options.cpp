@@ -70,7 +70,8 @@ Options of --headless:
   --seconds S       run S seconds of frame time (default 10 when neither is given)
   --dt S            fixed frame time in seconds (default 1/60)
   --seed N          seed of the game's random numbers (default 1)
-  --data-dir DIR    folder of the settings store (default $XDG_DATA_HOME/brumbolt)
+  --data-dir DIR    folder of the settings store and kept navigation meshes
+                    (default $XDG_DATA_HOME/brumbolt)
   --assets DIR      folder holding scenes/ and templates/ (default the game's own)
   --script FILE     commands to play, one a line:
                       at SECONDS click PATH

@@ -16,6 +16,7 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/nav/nav_mesh_cache.h"
 #include "platform/packages/ad_service.h"
 #include "platform/packages/store_page.h"
 #include "platform/scene/dump.h"
@@ -182,7 +183,10 @@ int Run(const Options& o, RunMode mode) {
     std::signal(SIGTERM, OnSignal);
     Debug::SetEcho(true);
     Random::InitState(o.seed);
-    PlayerPrefs::Open(o.dataDir.empty() ? SettingsStore::DefaultDirectory() : o.dataDir);
+    const std::string dataDir = o.dataDir.empty() ? SettingsStore::DefaultDirectory() : o.dataDir;
+    PlayerPrefs::Open(dataDir);
+    // A level's walkers pay the mesh build once per install; later loads read it back.
+    NavMeshCache::SetDirectory((std::filesystem::path(dataDir) / "navmesh").string());
     AdService::Instance().SetRewardedPlacements(o.rewardedAds);
     if (o.storeHost) StorePage::SetHost(*o.storeHost);
     if (window) Application::SetBackend(window.get());
