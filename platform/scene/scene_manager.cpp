@@ -198,7 +198,11 @@ bool SceneManager::LoadNow(const std::string& name) {
 }
 
 void SceneManager::BeginFrame() {
-    while (!queue_.empty()) {
+    // One scene change a frame. A request made while it is carried out (an OnDestroy of the old
+    // scene, an Awake of the new one) waits for the next frame, so a scene that loads itself
+    // as it goes reloads once a frame instead of hanging the game.
+    bool replaced = false;
+    while (!queue_.empty() && !replaced) {
         Job& job = *queue_.front();
         if (!job.op) {
             Work(job, ScenePath(job.name), templates_, false);
@@ -223,7 +227,7 @@ void SceneManager::BeginFrame() {
         }
         auto owned = std::move(queue_.front());
         queue_.pop_front();
-        Activate(*owned);
+        replaced = Activate(*owned);
     }
 }
 

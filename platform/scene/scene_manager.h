@@ -1,8 +1,8 @@
 #pragma once
 // Loading scenes by name, at once (taking effect at the start of the next frame, requests carried
-// out in order) or in the background: parsed and built on a loader thread, adopted on the main
-// thread. Everything of the old scene is destroyed on a change; a load that fails leaves the
-// running scene as it was.
+// out in order, one scene change a frame) or in the background: parsed and built on a loader
+// thread, adopted on the main thread. Everything of the old scene is destroyed on a change; a load
+// that fails leaves the running scene as it was.
 //
 // In lockstep mode (the headless runner and tests) the loader thread moves one stage per frame
 // and the main thread waits for it, so a background load takes the same frames on every run.
