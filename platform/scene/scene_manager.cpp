@@ -175,6 +175,13 @@ bool SceneManager::Activate(Job& job) {
         if (!i.warning) Debug::Log(i.Format());
     if (!job.result) {
         Debug::Log("Scene '" + job.name + "' couldn't be loaded; the current scene stays");
+        std::string why = "scene '" + job.name + "' (" + ScenePath(job.name) + ")";
+        for (auto& i : job.issues)
+            if (!i.warning) {
+                why = i.Format();
+                break;
+            }
+        failed_.push_back(why);
         if (job.op) {
             job.op->failed_ = true;
             job.op->done_ = true;
