@@ -146,6 +146,28 @@ TEST_F(RunnerTest, ABrokenLevelFileFailsTheRunAndIsNamed) {
     EXPECT_EQ(nlohmann::json::parse(dump)["scene"], "Menu") << "back at the menu";
 }
 
+// Each option is listed under a heading that names every mode taking it.
+TEST(Options, HelpSaysWhichModesTakeEachOption) {
+    const std::string help = HelpText();
+    auto heading = [&](const std::string& option) {
+        const size_t at = help.find("\n  " + option + " ");
+        if (at == std::string::npos) return std::string("(not listed)");
+        const size_t h = help.rfind("\nOptions of ", at);
+        return help.substr(h + 1, help.find('\n', h + 1) - h - 1);
+    };
+    const std::string every =
+        "Options of every mode (the game, --headless, --screenshot, --bench-frames):";
+    const std::pair<const char*, std::string> cases[] = {
+        {"--script", every},
+        {"--data-dir", every},
+        {"--seed", every},
+        {"--ads", every},
+        {"--store-host", every},
+        {"--dt", "Options of the fixed frame time runs (--headless, --screenshot):"},
+    };
+    for (const auto& [option, want] : cases) EXPECT_EQ(heading(option), want) << option;
+}
+
 TEST_F(RunnerTest, TheGamesOwnScenesValidate) {
     Result r = RunBrumbolt("--validate " + std::string(BB_SOURCE_DIR) + "/assets/scenes");
     EXPECT_EQ(r.code, 0) << r.out;
