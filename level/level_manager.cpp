@@ -174,6 +174,11 @@ void LevelManager::Failed() {
     AudioManager->PlaySound(AudioManager->Lose);
 }
 
+void LevelManager::MarkFailed() {
+    UseTimer = false;
+    failed_ = true;
+}
+
 void LevelManager::SetPlayerState(PlayerState state) {
     PlayerCurrentState = state;
 }

@@ -77,6 +77,12 @@ class LevelManager : public bb::Behaviour {
     void cutscenefortutorial();
     void EndCutscene();
     void ResumeCheckPoint();
+    // The level failed by a path that shows its own failure screen: the timer stops and nothing
+    // reported afterwards counts, as after `Failed`, but no second failure sequence starts.
+    void MarkFailed();
+    bool hasFailed() const { return failed_; }
+    // Won or failed: a level ends once, and what comes after changes nothing.
+    bool hasEnded() const { return ended(); }
 
     void Start() override;
     void Update() override;
