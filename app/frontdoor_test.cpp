@@ -217,7 +217,13 @@ TEST_F(FrontDoor, TheFightingLevelsAreWonOnTheTallyAndLostOnTheTimerOrTheHealthB
         EXPECT_EQ((*r.Object("PlayerControls/Attacks"))["activeSelf"], true);
         if (c.won) {
             EXPECT_EQ((*r.Object("PopCanvas/LevelUpPopup/Star3"))["activeSelf"], true);
-            EXPECT_EQ(Stored("openlevel"), std::max(12, c.level + 1));
+            // Unlocking stops at the last level that has content.
+            int last = 0;
+            while (std::filesystem::exists(std::string(BB_SOURCE_DIR) +
+                                           "/assets/templates/levels/level" +
+                                           std::to_string(last + 1) + ".json"))
+                ++last;
+            EXPECT_EQ(Stored("openlevel"), std::max(12, std::min(c.level + 1, last)));
         }
     }
 }

@@ -277,6 +277,11 @@ int Run(const Options& o, RunMode mode) {
                 code = 1;
             }
         }
+        for (auto& why : scenes.failedLoads()) {
+            std::cerr << "brumbolt: a scene failed to load: " << why << "\n";
+            code = 1;
+        }
+        engine.ReportRepeats();
         if (!o.dump.empty() && !WriteDump(o.dump, engine.scene())) code = 1;
         if (script.failures() > 0) code = 1;
         presenter.reset();

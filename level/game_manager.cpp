@@ -9,6 +9,7 @@
 #include "platform/core/registry.h"
 #include "platform/packages/store_page.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/store/settings_store.h"
 
 using namespace bb;
 
@@ -93,14 +94,16 @@ void GameManager::OnResume() {
     if (levelManager->isTimeTrial) levelManager->UseTimer = true;
 }
 
-// The timer is the caller's to stop. A second call shows another advert and runs the sequence
-// again; unlocking the next level twice is the same as once.
+// A success however reached (the developer key too) stops the level timer, so no time-out opens
+// the failure popup over the success one. A second call shows another advert and runs the
+// sequence again; unlocking the next level twice is the same as once.
 void GameManager::onSuccess() {
     // A mission that calls for success after the level has failed (a countdown that ran out
     // after the catch bar emptied, a button pressed behind the failure popup) must not bring
     // up the success popup over it.
     if (levelManager && levelManager->hasFailed()) return;
     ended_ = true;
+    if (levelManager) levelManager->UseTimer = false;
     native->SetActive(true);
     RewardedFirst(3);
     StartCoroutine(SuccessSequence());
@@ -160,13 +163,19 @@ void GameManager::SkipWatched() {
     if (skipHandlers_.empty()) return;
     for (auto each : skipHandlers_) AdService::Instance().RemoveRewardedVideoCompleted(each);
     skipHandlers_.clear();
+    // The video was watched for the next level: it opens for good and is the one chosen.
+    const int next = levelManager->getLevelNumber() + 1;
+    levelmanager::UpdateLevel(next);
     ggggg();
 }
 
-// setLevel asks for "characterselection" when the next level is unlocked; the level selection
-// is asked for after it, and loads are carried out in order, so the player lands there.
+// The next level is chosen when it is open, and the player lands on the level selection (one
+// scene change, so next frame). After the last level nothing is chosen and the progress is kept.
 void GameManager::ggggg() {
-    levelmanager::setLevel(levelManager->getLevelNumber() + 1);
+    const int next = levelManager->getLevelNumber() + 1;
+    const int last = levelmanager::LastLevel();
+    if ((last == 0 || next <= last) && PlayerPrefs::GetInt("openlevel") >= next)
+        PlayerPrefs::SetInt("key", next);
     SceneManager::LoadScene("levelselecion");
 }
 

@@ -572,6 +572,60 @@ TEST_F(SceneFileTest, ANumberTooLargeFailsTheLoadOnceAndTheSceneStays) {
     EXPECT_EQ(Debug::Count(error), 1u);
 }
 
+// Asks for a scene as its scene wakes or goes away.
+struct Loader : Behaviour {
+    std::string onAwake, onDestroy;
+    void Awake() override {
+        if (!onAwake.empty()) SceneManager::LoadScene(onAwake);
+    }
+    void OnDestroy() override {
+        if (!onDestroy.empty()) SceneManager::LoadScene(onDestroy);
+    }
+};
+BB_REGISTER(Loader, "SceneTestLoader") {
+    type.Field("onAwake", &Loader::onAwake);
+    type.Field("onDestroy", &Loader::onDestroy);
+}
+
+TEST_F(SceneFileTest, ALoadAskedForDuringALoadTakesEffectTheNextFrame) {
+    test::TempDir assets;
+    std::filesystem::create_directories(assets / "scenes");
+    auto write = [&](const std::string& name, const std::string& fields) {
+        std::ofstream(assets / "scenes" / (name + ".json"))
+            << R"({ "scene": ")" << name << R"(", "objects": [ { "id": "a", "name": "A", )"
+            << R"("components": [ { "type": "SceneTestLoader", "fields": )" << fields
+            << " } ] } ] }";
+    };
+    write("Plain", "{}");
+    write("End", "{}");
+    write("Leaving", R"({ "onDestroy": "End" })");
+    write("Arriving", R"({ "onAwake": "End" })");
+    write("Self", R"({ "onDestroy": "Self" })");
+    SceneManager local(*engine, assets.str());
+    struct Case {
+        const char* start;
+        const char* request;
+        std::vector<std::string> seen;  // the running scene after each frame
+    };
+    const Case cases[] = {
+        {"Leaving", "Plain", {"Plain", "End"}},
+        {"Plain", "Arriving", {"Arriving", "End"}},
+        {"Self", "Self", {"Self", "Self", "Self"}},  // loads itself once a frame, never hangs
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        ASSERT_TRUE(local.LoadNow(c.start));
+        SceneManager::LoadScene(c.request);
+        for (const auto& want : c.seen) {
+            Ref<GameObject> before(&Obj("A"));
+            Frames(1);
+            EXPECT_FALSE(before);  // one load carried out this frame, no more
+            EXPECT_EQ(SceneManager::activeSceneName(), want);
+        }
+        Frames(5);  // let anything still asked for settle before the next case
+    }
+}
+
 TEST_F(SceneFileTest, BackgroundLoadMovesOneStageAFrame) {
     ASSERT_TRUE(scenes->LoadNow("Other"));
     auto op = SceneManager::LoadSceneAsync("Small");
