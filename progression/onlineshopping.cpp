@@ -26,6 +26,13 @@ void onlineshopping::buy40() {
     playertexturechange::Purchase(40, a);
 }
 
+void onlineshopping::open() {
+    if (a < 3) buypopup->SetActive(true);
+}
+void onlineshopping::close() {
+    buypopup->SetActive(false);
+}
+
 // Two taps in one frame can carry the count past three; the panel is done all the same.
 void onlineshopping::Update() {
     if (a < 3) return;
@@ -45,6 +52,8 @@ BB_REGISTER(onlineshopping, "onlineshopping") {
     type.Op("buy25", &onlineshopping::buy25);
     type.Op("buy30", &onlineshopping::buy30);
     type.Op("buy40", &onlineshopping::buy40);
+    type.Op("open", &onlineshopping::open);
+    type.Op("close", &onlineshopping::close);
 }
 
 }  // namespace brumbolt

@@ -18,6 +18,10 @@ class onlineshopping : public bb::Behaviour {
     void buy25();
     void buy30();
     void buy40();
+    // The level's button that brings the panel up, and the panel's own close button. A panel
+    // that is done stays down.
+    void open();
+    void close();
 
     void Update() override;
 };
