@@ -108,16 +108,17 @@ int GameManager::Stars() const {
     return left < 5 ? 1 : left < 10 ? 2 : 3;
 }
 
-// Stars and coins are settled when the level is won, so the popup shows what was paid. Mission
-// components may report success every frame; the level pays once per visit of the scene.
+// The coins are paid in the write that unlocks the next level, for the stars as they stand at
+// the win; the stars shown go by the time left when the popup comes up, which differs only when
+// the caller left the timer running. Mission components may report success every frame; the
+// level pays once per visit of the scene.
 Routine GameManager::SuccessSequence() {
     LevelManager::instance->EventCamera->SetActive(true);
     hudPopupManager->onHideHUD();
-    const int stars = Stars();
     const int next = levelManager->getLevelNumber() + 1;
     if (!paid_) {
         paid_ = true;
-        coinsPaid = Coins::RewardFor(levelManager->isTimeTrial, stars);
+        coinsPaid = Coins::RewardFor(levelManager->isTimeTrial, Stars());
         Coins::PayWin(next, coinsPaid);
     } else {
         levelmanager::UpdateLevel(next);
@@ -126,6 +127,7 @@ Routine GameManager::SuccessSequence() {
     hudPopupManager->LevelUpPopup->SetActive(true);
     hudPopupManager->PopCanvas->SetEnabled(true);
     if (coinsText) coinsText->text = Coins::Caption(coinsPaid);
+    const int stars = Stars();
     if (stars >= 1) star1->SetActive(true);
     if (stars >= 2) star2->SetActive(true);
     if (stars >= 3) star3->SetActive(true);
