@@ -185,8 +185,8 @@ std::string Later(const std::string& script, double by) {
     return out;
 }
 
-// From an empty data folder: level 1 with its tutorial pages, levels 2 and 3 played through,
-// levels 4 and 5 won with the developer key, and then level 6: walk into the shop and buy three
+// From an empty data folder: level 1 with its tutorial pages, levels 2, 3 and 5 played through,
+// level 4 won with the developer key, and then level 6: walk into the shop and buy three
 // party things at the counter, stepping out and back in for each. The coins the five wins paid
 // buy them; a run that stands still fails the walk to the shop instead.
 TEST_F(FrontDoor, WinningTheFirstFiveLevelsPaysForTheShoppingOfLevelSix) {
@@ -207,6 +207,10 @@ TEST_F(FrontDoor, WinningTheFirstFiveLevelsPaysForTheShoppingOfLevelSix) {
                                "at 18.5 place Monster 4 1.5 -13\nat 19 key W down\n"
                                "at 21.4 key W up\nat 21.7 " +
                                buy;
+    std::string fight;  // level 5: stomp and punch as each comes back, until five cars are wrecks
+    for (double t = 11.2; t < 66; t += 1.85)
+        fight += "at " + std::to_string(t) + " click PlayerControls/Attacks/Attack2\nat " +
+                 std::to_string(t + 0.05) + " click PlayerControls/Attacks/Attack1\n";
     struct Step {
         int level;
         std::string script;
@@ -220,8 +224,8 @@ TEST_F(FrontDoor, WinningTheFirstFiveLevelsPaysForTheShoppingOfLevelSix) {
               "at 21.5 click VehicleCanvas/GetOutOfCar\nat 23 place Monster 2.8 1.5 40\n",
          36},
         {3, ok + "at 11.5 key W down\n", 36},
-        {4, ok + "at 12 key 1 tap\n", 15},
-        {5, ok + "at 12 key 1 tap\n", 15},
+        {4, "at 13 click PopCanvas/StartOK\nat 14 key 1 tap\n", 18},
+        {5, ok + fight, 70},
     };
     int coins = 0;
     for (const Step& s : steps) {
@@ -264,6 +268,55 @@ TEST_F(FrontDoor, TheMenuShowsTheBalanceAndHasAShareButton) {
     const json* amount = r.Component("MenuCanvas/Coins/Amount", "Text");
     ASSERT_TRUE(amount);
     EXPECT_EQ((*amount)["fields"]["text"], "70");
+}
+
+// The two fighting levels from the level selection, the monster standing where it starts and
+// striking with the stomp and the punch as each comes back. In level 5 the gang's cars brake by
+// the monster and five wrecks win; left alone, the timer runs out. In level 12 the fighters'
+// three waves walk up and fall, ten kills win; a monster that never strikes has its health bar
+// emptied.
+TEST_F(FrontDoor, TheFightingLevelsAreWonOnTheTallyAndLostOnTheTimerOrTheHealthBar) {
+    auto fight = [](double until) {
+        std::string s;
+        for (double t = 11.2; t < until; t += 1.85)
+            s += "at " + std::to_string(t) + " click PlayerControls/Attacks/Attack2\nat " +
+                 std::to_string(t + 0.05) + " click PlayerControls/Attacks/Attack1\n";
+        return s;
+    };
+    struct Case {
+        int level;
+        std::string script;
+        bool won;
+        double seconds;
+        std::string tally, tallyText;  // the HUD text of the level's tally at the end
+        bool barEmpty;
+    };
+    const std::string ok = "at 11 click PopCanvas/StartOK\n";
+    const Case cases[] = {
+        {5, ok + fight(66), true, 70, "HUD/Cars", "5/5", false},
+        {5, ok, false, 105, "HUD/Cars", "0/5", false},
+        {12, ok + fight(37), true, 42, "HUD/Kills", "10/10", false},
+        {12, ok, false, 45, "HUD/Kills", "0/10", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.won ? " won" : " lost"));
+        Store("openlevel", 12);
+        Outcome r = Play("levelselecion", "at 0.1 click " + LevelButton(c.level) + "\n" + c.script,
+                         "--seed 7 --seconds " + std::to_string(c.seconds));
+        ASSERT_EQ(r.code, 0) << r.out;
+        ASSERT_EQ(r.dump["scene"], "1");
+        EXPECT_EQ((*r.Object("PopCanvas/LevelUpPopup"))["activeSelf"], c.won) << r.out;
+        EXPECT_EQ((*r.Object("PopCanvas/LevelFailPopup"))["activeSelf"], !c.won) << r.out;
+        EXPECT_EQ((*r.Component(c.tally, "Text"))["fields"]["text"], c.tallyText);
+        const double bar =
+            (*r.Component("HUD/HealthBar/Fill", "Image"))["fields"]["fillAmount"].get<double>();
+        EXPECT_EQ(bar == 0, c.barEmpty) << bar;
+        EXPECT_EQ((*r.Object("PlayerControls/Attacks"))["activeSelf"], true);
+        if (c.won) {
+            EXPECT_EQ((*r.Object("PopCanvas/LevelUpPopup/Star3"))["activeSelf"], true);
+            EXPECT_EQ(Stored("openlevel"), std::max(12, c.level + 1));
+        }
+    }
 }
 
 // Three frames into the loading screen: drawn once, the load started, its first stage (progress

@@ -218,6 +218,7 @@ int Run(const Options& o, RunMode mode) {
         auto next = last;
         const auto loopStart = last;
         double firstFrameMs = -1;
+        long long drawn = 0;  // an interrupted benchmark reports the frames it did draw
         for (long long f = 0;; ++f) {
             if (g_interrupted || engine.quitRequested) break;
             if (frames >= 0 && f >= frames) break;
@@ -237,7 +238,11 @@ int Run(const Options& o, RunMode mode) {
                 last = now;
             }
             engine.Frame(dt);
-            if (window && measured) window->Present();
+            if (window && measured)
+                window->Present();
+            else if (window)
+                window->EndUnshownFrame();
+            ++drawn;
             if (firstFrameMs < 0 && window) {
                 if (mode == RunMode::Bench) glFinish();
                 firstFrameMs =
@@ -259,9 +264,9 @@ int Run(const Options& o, RunMode mode) {
             std::printf(
                 "%lld frames of scene %s at %dx%d%s: %.1f frames per second (%.2f ms a frame); "
                 "first frame drawn %.0f ms after start\n",
-                frames, o.scene.c_str(), window->width(), window->height(),
-                window->offscreen() ? " (offscreen)" : "", secs > 0 ? frames / secs : 0.0,
-                frames > 0 ? secs * 1000 / frames : 0.0, firstFrameMs);
+                drawn, o.scene.c_str(), window->width(), window->height(),
+                window->offscreen() ? " (offscreen)" : "", secs > 0 ? drawn / secs : 0.0,
+                drawn > 0 ? secs * 1000 / drawn : 0.0, firstFrameMs);
         }
         if (mode == RunMode::Screenshot) {
             std::string error;

@@ -15,7 +15,7 @@ void Transponder::Start() {
     if (managers) LM = managers->GetComponent<LevelManager>();
 }
 
-Ref<HUD_PopupManager> Transponder::Hud() {
+Ref<HUD_PopupManager> Transponder::Hud() const {
     Ref<GameObject> managers = GameObject::FindWithTag("GameManager");
     return managers ? managers->GetComponent<HUD_PopupManager>() : nullptr;
 }

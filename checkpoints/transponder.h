@@ -21,7 +21,7 @@ class Transponder : public bb::Behaviour {
     void OnTriggerEnter(bb::Collider& other) override;
 
   private:
-    bb::Ref<HUD_PopupManager> Hud();
+    bb::Ref<HUD_PopupManager> Hud() const;
 };
 
 }  // namespace brumbolt

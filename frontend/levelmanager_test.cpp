@@ -184,10 +184,7 @@ class ProgressStore : public FrontDoorTest {
     void Call(const char* op, int arg) {
         Load(
             R"({ "scene": "Any", "objects": [ { "name": "Store", "components": [ { "type": "levelmanager" } ] } ] })");
-        const TypeInfo* t = Registry::Find("levelmanager");
-        ASSERT_TRUE(t && t->FindOp(op)) << op;
-        Component* c = Obj("Store").GetComponent(*t);
-        ASSERT_TRUE(engine->CallOp(*c, *t->FindOp(op), Value(arg), op));
+        Obj("Store").SendMessage(op, Value(arg));
     }
 };
 

@@ -147,16 +147,12 @@ TEST_F(FrontDoorTest, PanelCloseButtons) {
     Load(R"({ "scene": "Panels", "objects": [
       { "name": "Plain", "components": [ { "type": "exit" } ], "children": [ { "name": "Inside" } ] },
       { "name": "Pausing", "components": [ { "type": "exit1" } ] } ] })");
-    auto press = [&](const std::string& path, const char* type) {
-        const TypeInfo* t = Registry::Find(type);
-        ASSERT_TRUE(t);
-        ASSERT_TRUE(engine->CallOp(*Obj(path).GetComponent(*t), *t->FindOp("exitt"), {}, "exitt"));
-    };
+    auto press = [&](const std::string& path) { Obj(path).SendMessage("exitt"); };
     Time::timeScale = 0;
-    press("Plain", "exit");
+    press("Plain");
     EXPECT_FALSE(Obj("Plain").activeSelf());
     EXPECT_EQ(Time::timeScale, 0);
-    press("Pausing", "exit1");
+    press("Pausing");
     EXPECT_FALSE(Obj("Pausing").activeSelf());
     EXPECT_EQ(Time::timeScale, 1);
 }

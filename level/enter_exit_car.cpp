@@ -18,21 +18,27 @@ using namespace bb;
 namespace brumbolt {
 
 namespace {
-Ref<HUD_PopupManager> HudOf(const Ref<GameManager>& gm) {
-    if (!gm) return {};
-    return gm->gameObject().GetComponent<HUD_PopupManager>();
-}
-void ShowCanvas(const Ref<Canvas>& canvas, bool on) {
-    if (!canvas) return;
-    if (on) canvas->gameObject().SetActive(true);
-    canvas->SetEnabled(on);
+void ShowCanvas(Canvas& canvas, bool on) {
+    if (on) canvas.gameObject().SetActive(true);
+    canvas.SetEnabled(on);
 }
 }  // namespace
 
 void EnterExitCar::Awake() {
     SettingsInstance = &VehicleSettings::Instance();
     carController = GetComponent<VehicleController>();
-    Resolve();
+    // A scene without a chase camera or a dashboard is allowed: the steps that use them skip.
+    if (auto cam = FindInScene<VehicleCamera>()) carCamera = &cam->gameObject();
+    // The HUD hook-up is a step of its own, so a scene without its game manager still gets the
+    // get-out position below.
+    Engine::Get().Guard(this, "Awake (game manager)", [&] {
+        Ref<GameObject> managers = GameObject::FindWithTag("GameManager");
+        gameManager = managers->GetComponent<GameManager>();
+        GetOutCar = Hud().GetOutOfCar;
+        // Without the HUD's get-out button the keyboard's way out still works.
+        if (GetOutCar) GetOutCar->onClick.AddListener([this] { GetOutofCar(); }, this);
+    });
+    if (auto dash = FindInScene<VehicleDashboard>()) dashboard = &dash->gameObject();
     if (!getOutPosition) {
         GameObject& spot = *GameObject::Create("Get Out Position");
         spot.transform().SetParent(&transform(), false);
@@ -42,34 +48,21 @@ void EnterExitCar::Awake() {
     }
 }
 
-// The scene's chase camera, game manager and dashboard may be loaded after the car, so what
-// waking could not find is looked for again when the scene starts and at a get-in, which the
-// level manager may ask for before this component has started.
-void EnterExitCar::Resolve() {
-    if (!carCamera)
-        if (auto cam = FindInScene<VehicleCamera>()) carCamera = &cam->gameObject();
-    if (!gameManager)
-        if (GameObject* g = Engine::Get().FindWithTag("GameManager")) {
-            gameManager = g->GetComponent<GameManager>();
-            if (auto hud = g->GetComponent<HUD_PopupManager>()) GetOutCar = hud->GetOutOfCar;
-            if (GetOutCar) GetOutCar->onClick.AddListener([this] { GetOutofCar(); }, this);
-        }
-    if (!dashboard)
-        if (auto dash = FindInScene<VehicleDashboard>()) dashboard = &dash->gameObject();
+HUD_PopupManager& EnterExitCar::Hud() const {
+    return *gameManager->gameObject().GetComponent<HUD_PopupManager>();
 }
 
 void EnterExitCar::Start() {
-    Resolve();
     if (dashboard) StartCoroutine(HideDashboard());
 }
 
 Routine EnterExitCar::HideDashboard() {
     co_await EndOfFrame();
-    if (dashboard) dashboard->SetActive(false);
+    dashboard->SetActive(false);
 }
 
 float EnterExitCar::Speed() const {
-    return carController ? carController->speed() : 0.0f;
+    return carController->speed();
 }
 
 void EnterExitCar::Update() {
@@ -84,13 +77,12 @@ void EnterExitCar::Update() {
         }
     }
     if (GetOutCar) GetOutCar->gameObject().SetActive(speed < 0.1f && opened);
-    if (!isPlayerIn && carController) carController->canControl = false;
+    if (!isPlayerIn) carController->canControl = false;
 }
 
 void EnterExitCar::Act(GameObject* who) {
-    Resolve();
     player = who;
-    if (!player && LevelManager::instance) player = LevelManager::instance->Player;
+    if (!player) player = LevelManager::instance->Player;
     if (opened || temp) return;
     GetIn();
     temp = true;
@@ -103,21 +95,19 @@ Routine EnterExitCar::HoldGetIn() {
     temp = false;
 }
 
+// A car whose body is not a child of its own shows nothing while empty.
 void EnterExitCar::ShowFirstChild(bool on) {
     if (transform().childCount() > 0) transform().GetChild(0).gameObject().SetActive(on);
 }
 
-void EnterExitCar::PointMinimapAt(const Ref<GameObject>& cameraRig, bool atCamera) {
-    auto hud = HudOf(gameManager);
-    if (!hud || !hud->Minimap || !cameraRig) return;
-    auto nav = hud->Minimap->GetComponent<NavigationHUD>();
-    if (!nav) return;
-    auto cam = cameraRig->GetComponentInChildren<Camera>(true);
-    nav->playerCamera = cam;
+void EnterExitCar::PointMinimapAt(GameObject& cameraRig, bool atCamera) {
+    NavigationHUD& nav = *Hud().Minimap->GetComponent<NavigationHUD>();
+    auto cam = cameraRig.GetComponentInChildren<Camera>(true);
+    nav.playerCamera = cam;
     if (atCamera)
-        nav->playerTransform = cam ? Ref<Transform>(&cam->transform()) : Ref<Transform>{};
+        nav.playerTransform = &cam->transform();
     else
-        nav->playerTransform = &cameraRig->transform();
+        nav.playerTransform = &cameraRig.transform();
 }
 
 void EnterExitCar::GetIn() {
@@ -134,61 +124,52 @@ void EnterExitCar::GetIn() {
     }
     ShowFirstChild(false);
     if (chase) chase->SetPlayerVehicle(&gameObject());
-    if (player) {
-        player->transform().SetParent(&transform(), false);
-        player->transform().SetLocalPosition({0, 0, 0});
-        player->transform().SetLocalRotation(Quaternion{1, 0, 0, 0});
-        player->SetActive(false);
-    }
-    if (carController) carController->canControl = true;
+    player->transform().SetParent(&transform(), false);
+    player->transform().SetLocalPosition({0, 0, 0});
+    player->transform().SetLocalRotation(Quaternion{1, 0, 0, 0});
+    player->SetActive(false);
+    carController->canControl = true;
+    // The driver figure is optional dressing.
     if (Driver) Driver->SetActive(true);
-    auto hud = HudOf(gameManager);
-    if (hud) ShowCanvas(hud->VehicleCanvas, true);
-    if (LevelManager::instance) PointMinimapAt(LevelManager::instance->VehiclesCamera, true);
+    ShowCanvas(*Hud().VehicleCanvas, true);
+    PointMinimapAt(*LevelManager::instance->VehiclesCamera, true);
     LevelManager::instance->TaskCompleted(sitInObjectiveName);
     if (dashboard) {
         dashboard->SetActive(true);
-        if (auto dash = dashboard->GetComponent<VehicleDashboard>())
-            dash->AttachVehicle(carController.get());
+        dashboard->GetComponent<VehicleDashboard>()->AttachVehicle(carController.get());
     }
-    if (carController && !carController->engineRunning) gameObject().SendMessage("StartEngine");
+    if (!carController->engineRunning) gameObject().SendMessage("StartEngine");
     Cursor::SetLockState(CursorLockMode::None);
 }
 
 void EnterExitCar::GetOutofCar() {
     if (!opened || temp || Speed() >= 0.1f) return;
     ShowFirstChild(true);
-    auto hud = HudOf(gameManager);
-    if (hud && hud->fader) hud->fader->FadeIn(1);
+    HUD_PopupManager& hud = Hud();
+    hud.fader->FadeIn(1);
     LevelManager::instance->SetPlayerState(PlayerState::onFoot);
-    if (hud) ShowCanvas(hud->VehicleCanvas, false);
-    PointMinimapAt(LevelManager::instance->PlayerCamera, false);
-    if (hud && hud->fader) hud->fader->FadeOut(2);
+    ShowCanvas(*hud.VehicleCanvas, false);
+    PointMinimapAt(*LevelManager::instance->PlayerCamera, false);
+    hud.fader->FadeOut(2);
     Invoke("GetOut", 1);
     temp = false;
     opened = false;
-    if (hud) ShowCanvas(hud->PlayerControls, true);
+    ShowCanvas(*hud.PlayerControls, true);
     LevelManager::instance->TaskCompleted(GetOutObjectiveName);
 }
 
 void EnterExitCar::GetOut() {
     isPlayerIn = false;
-    if (player) {
-        player->transform().SetParent(nullptr, true);
-        player->transform().SetPositionAndRotation(getOutPosition->position(),
-                                                   getOutPosition->rotation());
-    }
+    player->transform().SetParent(nullptr, true);
+    player->transform().SetPositionAndRotation(getOutPosition->position(),
+                                               getOutPosition->rotation());
     if (Driver) Driver->SetActive(false);
-    if (player) {
-        const Vector3 e = player->transform().eulerAngles();
-        player->transform().SetRotation(math::Euler(0, e.y, 0));
-    }
+    const Vector3 e = player->transform().eulerAngles();
+    player->transform().SetRotation(math::Euler(0, e.y, 0));
     if (carCamera) carCamera->SetActive(false);
-    if (player) player->SetActive(true);
-    if (carController) {
-        carController->canControl = false;
-        if (!SettingsInstance->keepEnginesAlive) carController->engineRunning = false;
-    }
+    player->SetActive(true);
+    carController->canControl = false;
+    if (!SettingsInstance->keepEnginesAlive) carController->engineRunning = false;
     if (dashboard) dashboard->SetActive(false);
 }
 

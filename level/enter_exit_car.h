@@ -14,6 +14,7 @@
 namespace brumbolt {
 
 class GameManager;
+class HUD_PopupManager;
 
 class EnterExitCar : public bb::Behaviour {
   public:
@@ -43,9 +44,9 @@ class EnterExitCar : public bb::Behaviour {
     void Update() override;
 
   private:
-    void Resolve();
+    HUD_PopupManager& Hud() const;  // on the game manager's object
     float Speed() const;
-    void PointMinimapAt(const bb::Ref<bb::GameObject>& cameraRig, bool atCamera);
+    void PointMinimapAt(bb::GameObject& cameraRig, bool atCamera);
     void ShowFirstChild(bool on);
     bb::Routine HoldGetIn();
     bb::Routine HideDashboard();

@@ -20,10 +20,6 @@ namespace brumbolt {
 BB_ENUM(PlayerType, "PlayerType", {{"FPS", 0}, {"TPS", 1}});
 
 namespace {
-Ref<HUD_PopupManager> HudOf(const Ref<GameManager>& gm) {
-    if (!gm) return {};
-    return gm->gameObject().GetComponent<HUD_PopupManager>();
-}
 bool Within(const GameObject* g, const GameObject* root) {
     for (; g; g = g->parentObject())
         if (g == root) return true;
@@ -35,6 +31,7 @@ void EnterExitPlayer::Awake() {
     SettingsInstance = &VehicleSettings::Instance();
 }
 
+// A body without a camera rig of its own (the first-person kind) has nothing to switch.
 void EnterExitPlayer::OnEnable() {
     if (TPSCamera) TPSCamera->SetActive(true);
 }
@@ -43,19 +40,26 @@ void EnterExitPlayer::OnDisable() {
     if (TPSCamera) TPSCamera->SetActive(false);
 }
 
+HUD_PopupManager& EnterExitPlayer::Hud() const {
+    return *gameManager->gameObject().GetComponent<HUD_PopupManager>();
+}
+
 void EnterExitPlayer::Start() {
-    if (!gameManager)
-        if (GameObject* g = Engine::Get().FindWithTag("GameManager"))
-            gameManager = g->GetComponent<GameManager>();
+    // Both are normally left empty: the body's own root and the scene's game manager are the
+    // defaults.
     if (!rootOfPlayer) rootOfPlayer = &transform().root().gameObject();
+    if (!gameManager)
+        gameManager = GameObject::FindWithTag("GameManager")->GetComponent<GameManager>();
+    // A scene may have no chase camera: nothing to hide then.
     if (auto chase = FindInScene<VehicleCamera>()) chase->gameObject().SetActive(false);
-    if (auto hud = HudOf(gameManager)) SitInCar = hud->SitInCar;
+    SitInCar = Hud().SitInCar;
     if (SitInCar)
         SitInCar->onClick.AddListener([this] { Sitin(); }, this);
     else
         Debug::Log("no button");
 }
 
+// Nothing ahead, or a car without a controller: no receiver, and that is allowed.
 void EnterExitPlayer::SendAct(GameObject* car) {
     if (!car) return;
     auto controller = car->GetComponentInParent<VehicleController>();
@@ -64,7 +68,7 @@ void EnterExitPlayer::SendAct(GameObject* car) {
 }
 
 void EnterExitPlayer::startSitIn(Transform* vehicle) {
-    if (vehicle) SendAct(&vehicle->gameObject());
+    SendAct(vehicle ? &vehicle->gameObject() : nullptr);
 }
 
 void EnterExitPlayer::Sitin() {
@@ -75,14 +79,13 @@ void EnterExitPlayer::Sitin() {
 }
 
 Routine EnterExitPlayer::SitInSequence(Ref<GameObject> car) {
-    auto hud = HudOf(gameManager);
-    if (hud && hud->fader) {
-        hud->fader->FadeIn(1);
-        hud->fader->FadeOut(2);
-    }
-    if (hud && hud->PlayerControls) hud->PlayerControls->SetEnabled(false);
+    HUD_PopupManager& hud = Hud();
+    hud.fader->FadeIn(1);
+    hud.fader->FadeOut(2);
+    hud.PlayerControls->SetEnabled(false);
     co_await Wait(1);
     SendAct(car.get());
+    // The keyboard path works without the HUD's sit-in button.
     if (SitInCar) SitInCar->gameObject().SetActive(false);
 }
 
@@ -93,8 +96,7 @@ void EnterExitPlayer::Update() {
     RaycastHit hit;
     bool found = false;
     for (auto& h : Physics::RaycastAll(origin, transform().forward(), maxRayDistance)) {
-        if (!h.collider) continue;
-        if (rootOfPlayer && Within(&h.collider->gameObject(), rootOfPlayer.get())) continue;
+        if (!h.collider || Within(&h.collider->gameObject(), rootOfPlayer.get())) continue;
         hit = h;
         found = true;
         break;

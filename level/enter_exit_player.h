@@ -14,6 +14,7 @@
 namespace brumbolt {
 
 class GameManager;
+class HUD_PopupManager;
 
 enum class PlayerType : int32_t { FPS = 0, TPS = 1 };
 
@@ -45,6 +46,7 @@ class EnterExitPlayer : public bb::Behaviour {
     void OnGUI() override;
 
   private:
+    HUD_PopupManager& Hud() const;  // on the game manager's object
     void SendAct(bb::GameObject* car);
     bb::Routine SitInSequence(bb::Ref<bb::GameObject> car);
 };

@@ -44,6 +44,10 @@ class GameManager : public bb::Behaviour {
     void onRateUs();
     void OnRateUsLater();
     void onHideObjective();
+    // The success or the failure sequence has begun.
+    bool levelEnded() const { return ended_; }
+    // The failure screen was put up without the failure sequence.
+    void FailureShown() { ended_ = true; }
 
     void Start() override;
     void Update() override;
@@ -63,6 +67,7 @@ class GameManager : public bb::Behaviour {
 
     std::vector<bb::AdService::HandlerId> skipHandlers_;
     bool paid_ = false;
+    bool ended_ = false;
 };
 
 }  // namespace brumbolt

@@ -7,6 +7,7 @@
 #include "level/audio_manager.h"
 #include "level/cut_scene_manager.h"
 #include "level/dialogue_manager.h"
+#include "level/enter_exit_player.h"
 #include "level/game_manager.h"
 #include "level/hud_popup_manager.h"
 #include "level/level_start_cutscene.h"
@@ -43,35 +44,54 @@ size_t NextCharacterEnd(const std::string& s, size_t at) {
 }
 }  // namespace
 
-// Scene start. Each numbered part is a step of its own: a reference missing for one of them
-// stops that one, and the level still opens.
+// Scene start, step by step. Each step is guarded on its own: a reference missing for one of
+// them stops that one, and the level still opens.
 void LevelManager::Start() {
-    instance = this;
-    Instance = this;
-    Engine& engine = Engine::Get();
-    engine.Guard(this, "Start (Player)", [&] {
-        if (!Player->activeSelf()) Player->SetActive(true);
-    });
-    LevelName = SceneManager::activeSceneName();
-    LevelNumber = levelmanager::GetLevel();
-    engine.Guard(this, "Start (game manager)", [&] { gameManager->levelManager = this; });
-    CurrentObjectiveCount = 0;
-    ObjectiveCompleted = 0;
-    engine.Guard(this, "Start (objectives)",
-                 [&] { ObjectiveCount = objectiveManager->getObjectivesCount(); });
-    engine.Guard(this, "Start (objective list)", [&] { CopyObjectiveList(); });
+    auto step = [this](const char* what, void (LevelManager::*run)()) {
+        Engine::Get().Guard(this, what, [&] { (this->*run)(); });
+    };
+    step("Start (instance)", &LevelManager::BecomeInstance);
+    step("Start (Player)", &LevelManager::WakePlayer);
+    step("Start (level)", &LevelManager::ReadLevel);
+    step("Start (game manager)", &LevelManager::JoinGameManager);
+    step("Start (objectives)", &LevelManager::CountObjectives);
+    step("Start (objective list)", &LevelManager::CopyObjectiveList);
     // Seating the monster reports the vehicle's sit-in task at once. Loaded after it, the first
     // objective would miss that report and a level that starts riding could never get past its
     // sit-in objective; so a riding start loads its first objective before the placement.
     if (PlayerStartState == PlayerState::onRide) {
-        engine.Guard(this, "Start (first objective)", [&] { GetObjective(); });
-        engine.Guard(this, "Start (player placement)", [&] { SetPlayerStartState(); });
+        step("Start (first objective)", &LevelManager::GetObjective);
+        step("Start (player placement)", &LevelManager::SetPlayerStartState);
     } else {
-        engine.Guard(this, "Start (player placement)", [&] { SetPlayerStartState(); });
-        engine.Guard(this, "Start (first objective)", [&] { GetObjective(); });
+        step("Start (player placement)", &LevelManager::SetPlayerStartState);
+        step("Start (first objective)", &LevelManager::GetObjective);
     }
-    OpenLevel();
-    engine.Guard(this, "Start (timer)", [&] { ResetTimer(); });
+    step("Start (opening)", &LevelManager::OpenLevel);
+    step("Start (timer)", &LevelManager::ResetTimer);
+}
+
+void LevelManager::BecomeInstance() {
+    instance = this;
+    Instance = this;
+}
+
+void LevelManager::WakePlayer() {
+    if (!Player->activeSelf()) Player->SetActive(true);
+}
+
+void LevelManager::ReadLevel() {
+    LevelName = SceneManager::activeSceneName();
+    LevelNumber = levelmanager::GetLevel();
+}
+
+void LevelManager::JoinGameManager() {
+    gameManager->levelManager = this;
+}
+
+void LevelManager::CountObjectives() {
+    CurrentObjectiveCount = 0;
+    ObjectiveCompleted = 0;
+    ObjectiveCount = objectiveManager->getObjectivesCount();
 }
 
 void LevelManager::CopyObjectiveList() {
@@ -96,16 +116,7 @@ void LevelManager::SetPlayerStartState() {
         }
         // The monster's EnterExitPlayer seats it; the vehicle's get-in then sets the player's
         // state and points the minimap at its camera.
-        Transform& vehicle = Playervehicle->transform();
-        GameObject& body = *Player;
-        for (auto& c : body.components()) {
-            if (c->destroyed()) continue;
-            if (const OpInfo* op = c->type().FindOp("startSitIn")) {
-                Engine::Get().CallOp(*c, *op, Value(Ref<Object>(&vehicle)), "startSitIn");
-                return;
-            }
-        }
-        Debug::Log("No EnterExitPlayer on " + body.name() + ": the riding start is skipped");
+        Player->GetComponent<EnterExitPlayer>()->startSitIn(&Playervehicle->transform());
         return;
     }
     if (MovePlayerToTransform)
@@ -163,15 +174,31 @@ void LevelManager::Failed() {
     AudioManager->PlaySound(AudioManager->Lose);
 }
 
+void LevelManager::MarkFailed() {
+    UseTimer = false;
+    failed_ = true;
+}
+
+// Asked again every frame the condition holds: the first call ends the level, the rest find it
+// ended.
+void LevelManager::MissionSucceeded() {
+    if (ended()) return;
+    succeeded_ = true;
+    UseTimer = false;
+    EventCamera->SetActive(true);
+    gameManager->onSuccess();
+    AudioManager->PlaySound(AudioManager->Win);
+}
+
 void LevelManager::SetPlayerState(PlayerState state) {
     PlayerCurrentState = state;
 }
 
-PlayerState LevelManager::getPlayerState() {
+PlayerState LevelManager::getPlayerState() const {
     return PlayerCurrentState;
 }
 
-int LevelManager::getLevelNumber() {
+int LevelManager::getLevelNumber() const {
     return LevelNumber;
 }
 
@@ -307,6 +334,7 @@ BB_REGISTER(LevelManager, "LevelManager") {
     type.Op("TaskCompleted", &LevelManager::TaskCompleted);
     type.Op("TaskFailed", &LevelManager::TaskFailed);
     type.Op("Failed", &LevelManager::Failed);
+    type.Op("MissionSucceeded", &LevelManager::MissionSucceeded);
     type.Op("SetPlayerState", &LevelManager::SetPlayerState);
     type.Op("getPlayerState", &LevelManager::getPlayerState);
     type.Op("getLevelNumber", &LevelManager::getLevelNumber);

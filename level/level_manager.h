@@ -70,18 +70,32 @@ class LevelManager : public bb::Behaviour {
     void TaskCompleted(const std::string& taskName);
     void TaskFailed(int failedTask);
     void Failed();
+    // A mission component whose own condition wins the level, whatever objective is current.
+    void MissionSucceeded();
     void SetPlayerState(PlayerState state);
-    PlayerState getPlayerState();
-    int getLevelNumber();
+    PlayerState getPlayerState() const;
+    int getLevelNumber() const;
     void ResetTimer();
     void cutscenefortutorial();
     void EndCutscene();
     void ResumeCheckPoint();
+    // The level failed by a path that shows its own failure screen: the timer stops and nothing
+    // reported afterwards counts, as after `Failed`, but no second failure sequence starts.
+    void MarkFailed();
+    bool hasFailed() const { return failed_; }
+    // Won or failed: a level ends once, and what comes after changes nothing.
+    bool hasEnded() const { return ended(); }
 
     void Start() override;
     void Update() override;
 
   private:
+    // The steps of Start, in their order.
+    void BecomeInstance();
+    void WakePlayer();
+    void ReadLevel();
+    void JoinGameManager();
+    void CountObjectives();
     void CopyObjectiveList();
     void GetObjective();
     void SetPlayerStartState();
@@ -92,8 +106,9 @@ class LevelManager : public bb::Behaviour {
     // The level's last objective was counted: what is reported after that changes nothing.
     bool won() const { return ObjectiveCount > 0 && ObjectiveCompleted >= ObjectiveCount; }
     // Won or failed: a level ends once, and what comes after changes nothing.
-    bool ended() const { return won() || failed_; }
+    bool ended() const { return won() || failed_ || succeeded_; }
     bool failed_ = false;
+    bool succeeded_ = false;  // won by a mission component rather than by the last objective
 
     bb::Event::ListenerId skipListener_ = 0;
 };

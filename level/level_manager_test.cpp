@@ -4,10 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "level/enter_exit_player.h"
 #include "level/level_start_cutscene.h"
 #include "level/level_test_fixture.h"
 #include "platform/core/registry.h"
 #include "platform/packages/navigation_hud.h"
+#include "platform/packages/vehicle_controller.h"
 #include "platform/render/camera.h"
 
 namespace bb::test {
@@ -16,17 +18,17 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// Stands in for the monster's EnterExitPlayer, which seats it in a vehicle.
+// Stands in for the vehicle's EnterExitCar: notes who asks to get in.
 struct Seat : Behaviour {
-    Ref<Transform> askedFor;
+    Ref<GameObject> askedBy;
     int asked = 0;
-    void startSitIn(Transform* vehicle) {
-        askedFor = vehicle;
+    void Act(GameObject* who) {
+        askedBy = who;
         ++asked;
     }
 };
 BB_REGISTER(Seat, "LevelTestSeat") {
-    type.Op("startSitIn", &Seat::startSitIn);
+    type.Op("Act", &Seat::Act);
 }
 
 using LevelManagerTest = LevelTest;
@@ -359,7 +361,11 @@ TEST_F(LevelManagerTest, StartPlacement) {
         lm.PlayerStartState = c.start;
         lm.MovePlayerToTransform = c.movePlayer;
         lm.MoveVehicleToTransform = c.moveVehicle;
-        if (c.seat) Obj("Monster").AddComponent<Seat>();
+        if (c.seat) {
+            Obj("Vehicle").AddComponent<VehicleController>();
+            Obj("Vehicle").AddComponent<Seat>();
+            Obj("Monster").AddComponent<EnterExitPlayer>().rootOfPlayer = &Obj("Monster");
+        }
         Obj("Monster").transform().SetPosition(monsterAuthored);
         Frames(1);
         EXPECT_TRUE(math::Approximately(Obj("Vehicle").transform().position(), c.vehicle));
@@ -379,12 +385,15 @@ TEST_F(LevelManagerTest, StartPlacement) {
             EXPECT_FALSE(nav.playerCamera) << "the vehicle's get-in points the minimap";
             EXPECT_EQ(lm.PlayerCurrentState, PlayerState::onFoot) << "the get-in sets the state";
             if (c.seat) {
-                Seat& seat = *Obj("Monster").GetComponent<Seat>();
+                Seat& seat = *Obj("Vehicle").GetComponent<Seat>();
                 EXPECT_EQ(seat.asked, 1);
-                EXPECT_EQ(seat.askedFor.get(), &Obj("Vehicle").transform());
+                EXPECT_EQ(seat.askedBy.get(), &Obj("Monster"));
             } else {
                 EXPECT_TRUE(
-                    Debug::Contains("No EnterExitPlayer on Monster: the riding start is skipped"));
+                    Debug::Contains("MissingReference: an empty reference was used in "
+                                    "Start (player placement) of LevelManager on "
+                                    "'LevelManager'"))
+                    << ::testing::PrintToString(Debug::Texts());
             }
         }
     }

@@ -14,21 +14,21 @@ const Objectives* ObjectiveManager::At(int index) const {
     return &objectives[static_cast<size_t>(index)];
 }
 
-std::string ObjectiveManager::getObjectiveName(int index) {
+std::string ObjectiveManager::getObjectiveName(int index) const {
     const Objectives* o = At(index);
     if (o && !o->ObjectiveName.empty()) return o->ObjectiveName;
     Debug::Log("No Objective Found");
     return "";
 }
 
-std::string ObjectiveManager::getObjectiveDescription(int index) {
+std::string ObjectiveManager::getObjectiveDescription(int index) const {
     const Objectives* o = At(index);
     if (o && !o->ObjectiveDescription.empty()) return o->ObjectiveDescription;
     Debug::Log("No Objective Found");
     return "";
 }
 
-float ObjectiveManager::getObjectiveTime(int index) {
+float ObjectiveManager::getObjectiveTime(int index) const {
     const Objectives* o = At(index);
     if (o && o->ObjectiveTime > 0) return o->ObjectiveTime;
     Debug::Log("No Objective Found");
@@ -45,7 +45,7 @@ void ObjectiveManager::setObjective(int index, const std::string& name,
     o.ObjectiveTime = time;
 }
 
-int ObjectiveManager::getObjectivesCount() {
+int ObjectiveManager::getObjectivesCount() const {
     return static_cast<int>(objectives.size());
 }
 

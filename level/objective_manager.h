@@ -20,12 +20,12 @@ class ObjectiveManager : public bb::Behaviour {
   public:
     std::vector<Objectives> objectives;  // in the order they are played
 
-    std::string getObjectiveName(int index);
-    std::string getObjectiveDescription(int index);
-    float getObjectiveTime(int index);
+    std::string getObjectiveName(int index) const;
+    std::string getObjectiveDescription(int index) const;
+    float getObjectiveTime(int index) const;
     void setObjective(int index, const std::string& name, const std::string& description,
                       float time);
-    int getObjectivesCount();
+    int getObjectivesCount() const;
 
   private:
     const Objectives* At(int index) const;

@@ -2,14 +2,23 @@
 // Draws the running scene as the player's camera sees it: every enabled MeshRenderer with its
 // material (lit, unlit, transparent), one directional light, the skybox or the camera's clear
 // colour. Flat-shaded primitives are all the game's placeholder art needs.
+//
+// The software renderer a phone-sized budget is measured on spends its time shading pixels, so
+// the frame is built to shade few: renderers outside the view are left out, opaque ones are
+// drawn nearest first so hidden pixels fail the depth test before shading, the sky fills only
+// what nothing covers, and untextured materials skip the texture fetch. Renderers sharing a mesh
+// and a look go out in one instanced draw (the city's trees, buildings and traffic).
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/gl.h"
 #include "platform/core/engine.h"
 
 namespace bb {
+
+class MeshRenderer;
 
 class SceneDrawer {
   public:
@@ -18,17 +27,59 @@ class SceneDrawer {
     void Draw(const Scene& scene, int width, int height);
     const gl::Texture* TextureFor(const std::string& asset);  // shared with the UI drawer
 
+    // What the last frame drew, for tests and the benchmarks.
+    struct Stats {
+        int renderers = 0;  // enabled on active objects
+        int culled = 0;     // outside the view
+        int drawCalls = 0;  // instanced draws of the meshes
+    };
+    const Stats& stats() const { return stats_; }
+
   private:
     struct MeshBuffers {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
+        Vector3 centre{0}, halfSize{0};  // the mesh's own bounding box
+    };
+    // One program variant and where its uniforms are: looked up once, not per draw.
+    struct LitProgram {
+        gl::Program program;
+        GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, tex = -1, lighting = -1;
+        bool Build(bool textured, std::string& error);
+    };
+    // What one renderer contributes to an instanced draw.
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float color[4];
+    };
+    struct Item {
+        uint64_t key;  // mesh, lighting, texture: what an instanced draw must share
+        float distance;
+        uint64_t order;  // the renderer's creation order, for ties
+        Instance instance;
+    };
+    struct Run {
+        size_t first, count;  // within order_
     };
     const MeshBuffers& Mesh(int primitive);
+    void DrawRun(size_t first, size_t count);
     std::string assetsDir_;
-    gl::Program lit_, sky_;
+    LitProgram lit_[2];  // untextured, textured
+    gl::Program sky_;
+    GLint skyTop_ = -1, skyHorizon_ = -1;
     std::map<int, MeshBuffers> meshes_;
     std::map<std::string, std::unique_ptr<gl::Texture>> textures_;
-    GLuint white_ = 0, skyVao_ = 0;
+    std::vector<GLuint> textureIds_;  // by the texture slot a key holds; 0 is untextured
+    std::map<GLuint, uint32_t> textureSlots_;
+    std::vector<Item> opaque_, transparent_, order_;
+    std::vector<Run> runs_;
+    std::vector<float> nearest_;
+    std::vector<size_t> runOrder_;
+    std::vector<Instance> staging_;
+    GLuint white_ = 0, skyVao_ = 0, instances_ = 0;
+    int bound_ = -1;  // the lit program in use, -1 for none
+    Stats stats_;
 };
 
 }  // namespace bb

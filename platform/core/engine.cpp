@@ -197,16 +197,28 @@ void Engine::OnAttached(Component& c) {
     if (c.owner_->activeInHierarchy_) Activate(c);
 }
 
-void Engine::AdoptTree(GameObject& g) {
+// Adoption is two passes. The first joins the whole tree to the engine (hook lists, tags,
+// activeInHierarchy) without running anything; the second wakes it in file order. So from its
+// first Awake a component finds any object of the tree by tag, and sees its references active.
+void Engine::AdoptTree(GameObject& g, bool parentActive, std::vector<RefBase>& order) {
     g.engine_ = this;
-    // Everything adopted starts inactive; Propagate then wakes what is active, parents first.
-    g.activeInHierarchy_ = false;
+    g.activeInHierarchy_ = parentActive && g.activeSelf_;
     if (g.tag_ != "Untagged") tags_[g.tag_][g.serial()] = &g;
     for (auto& c : g.components_) List(*c);
-    for (auto& ch : g.children_) AdoptTree(*ch);
+    order.emplace_back(&g);
+    for (auto& ch : g.children_) AdoptTree(*ch, g.activeInHierarchy_, order);
 }
 
-GameObject& Engine::Adopt(std::unique_ptr<GameObject> g, Transform* parent) {
+void Engine::Wake(const std::vector<RefBase>& order) {
+    for (auto& r : order) {
+        auto* g = static_cast<GameObject*>(r.object());
+        // Index loop: a hook may add components to this object, or switch it off again.
+        for (size_t i = 0; g && g->activeInHierarchy_ && i < g->components_.size(); ++i)
+            Activate(*g->components_[i]);
+    }
+}
+
+GameObject& Engine::Adopt(std::unique_ptr<GameObject> g, Transform* parent, const Pose* pose) {
     GameObject& ref = *g;
     if (parent) {
         ref.parent_ = &parent->gameObject();
@@ -214,8 +226,11 @@ GameObject& Engine::Adopt(std::unique_ptr<GameObject> g, Transform* parent) {
     } else {
         scene_->roots_.push_back(std::move(g));
     }
-    AdoptTree(ref);
-    Propagate(ref, ref.parent_ ? ref.parent_->activeInHierarchy_ : true);
+    // Placed before it wakes, so Awake already sees where it stands.
+    if (pose) ref.transform().SetPositionAndRotation(pose->position, pose->rotation);
+    std::vector<RefBase> order;
+    AdoptTree(ref, ref.parent_ ? ref.parent_->activeInHierarchy_ : true, order);
+    Wake(order);
     return ref;
 }
 
@@ -233,11 +248,9 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> next) {
         scene_->name_ = next->name_;
         for (auto& r : next->roots_) scene_->roots_.push_back(std::move(r));
         next->roots_.clear();
-        for (auto& r : scene_->roots_) AdoptTree(*r);
-        // Roots may be added while waking (an Awake that creates objects): walk a snapshot.
-        std::vector<GameObject*> roots;
-        for (auto& r : scene_->roots_) roots.push_back(r.get());
-        for (auto* r : roots) Propagate(*r, true);
+        std::vector<RefBase> order;
+        for (auto& r : scene_->roots_) AdoptTree(*r, true, order);
+        Wake(order);
     }
     for (auto* s : std::vector<System*>(systems_))
         Guard(nullptr, "SceneChanged", [&] { s->SceneChanged(); });
@@ -251,25 +264,32 @@ void Engine::EndRoutines(GameObject& g) {
     for (auto& c : g.components_) scheduler_.StopAllOf(*c);
 }
 
-void Engine::Propagate(GameObject& g, bool parentActive) {
+// Marks the objects whose activeInHierarchy changes, parents first, without running a hook.
+void Engine::Mark(GameObject& g, bool parentActive, std::vector<RefBase>& changed) {
     const bool now = parentActive && g.activeSelf_;
     if (now == g.activeInHierarchy_) return;
     g.activeInHierarchy_ = now;
-    if (now) {
-        // Index loop: a hook may add components to this object.
-        for (size_t i = 0; i < g.components_.size(); ++i) {
-            if (g.activeInHierarchy_ != now) return;  // a hook switched it off again
-            Activate(*g.components_[i]);
-        }
-    } else {
-        EndRoutines(g);
-        for (size_t i = 0; i < g.components_.size(); ++i) Deactivate(*g.components_[i]);
+    changed.emplace_back(&g);
+    for (auto& ch : g.children_) Mark(*ch, now, changed);
+}
+
+// Like adoption, a change of activity is settled for the whole subtree before the first
+// OnEnable or OnDisable runs; each object is then checked again as its turn comes, since a hook
+// may have switched it back.
+void Engine::Propagate(GameObject& g, bool parentActive) {
+    std::vector<RefBase> changed;
+    Mark(g, parentActive, changed);
+    if (changed.empty()) return;
+    if (g.activeInHierarchy_) {
+        Wake(changed);
+        return;
     }
-    std::vector<GameObject*> kids;
-    for (auto& ch : g.children_) kids.push_back(ch.get());
-    for (auto* ch : kids) {
-        if (ch->parent_ != &g) continue;  // moved away by a hook
-        Propagate(*ch, g.activeInHierarchy_);
+    for (auto& r : changed) {
+        auto* o = static_cast<GameObject*>(r.object());
+        if (!o || o->activeInHierarchy_) continue;
+        EndRoutines(*o);
+        for (size_t i = 0; i < o->components_.size() && !o->activeInHierarchy_; ++i)
+            Deactivate(*o->components_[i]);
     }
 }
 

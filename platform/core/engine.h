@@ -84,10 +84,17 @@ class Engine {
 
     Scene& scene() { return *scene_; }
     // Replaces the running scene at once: the old one is destroyed whole, then the new one's
-    // objects are adopted and get Awake/OnEnable. Used by the scene manager at step 1.
+    // objects are adopted and get Awake/OnEnable, in file order, once the whole tree is in place
+    // (tags, activity). Used by the scene manager at step 1.
     void ReplaceScene(std::unique_ptr<Scene> next);
-    // Adds a built object to the running scene (under `parent`, or as a root) and wakes it.
-    GameObject& Adopt(std::unique_ptr<GameObject> g, Transform* parent = nullptr);
+    // Adds a built object to the running scene (under `parent`, or as a root, at the world
+    // `pose` when one is given) and wakes it.
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    GameObject& Adopt(std::unique_ptr<GameObject> g, Transform* parent = nullptr,
+                      const Pose* pose = nullptr);
 
     void Destroy(Object& target);
     void Destroy(Object& target, double delay);
@@ -137,7 +144,9 @@ class Engine {
 
   private:
     friend class Transform;
-    void AdoptTree(GameObject& g);
+    void AdoptTree(GameObject& g, bool parentActive, std::vector<RefBase>& order);
+    void Wake(const std::vector<RefBase>& order);
+    void Mark(GameObject& g, bool parentActive, std::vector<RefBase>& changed);
     void Propagate(GameObject& g, bool parentActive);
     void Activate(Component& c);
     void Deactivate(Component& c);

@@ -340,5 +340,16 @@ TEST_F(FrameTest, TheKitRunsGameTimeInWholeFramesAndBoundsItsWaits) {
     EXPECT_EQ(Time::frameCount, start + 55) << "the wait stops at its bound";
 }
 
+// A long run keeps only the latest lines in memory, oldest dropped first.
+TEST(DebugLog, KeepsTheLatestLines) {
+    Debug::Clear();
+    for (size_t i = 0; i < Debug::kKept + 3; ++i) Debug::Log("line " + std::to_string(i));
+    const auto texts = Debug::Texts();
+    ASSERT_EQ(texts.size(), Debug::kKept);
+    EXPECT_EQ(texts.front(), "line 3");
+    EXPECT_EQ(texts.back(), "line " + std::to_string(Debug::kKept + 2));
+    Debug::Clear();
+}
+
 }  // namespace
 }  // namespace bb

@@ -1,6 +1,8 @@
 #include "platform/core/log.h"
 
+#include <csignal>
 #include <cstdio>
+#include <deque>
 
 #include "platform/core/time.h"
 
@@ -8,13 +10,28 @@ namespace bb {
 namespace {
 struct LogState {
     std::mutex mutex;
-    std::vector<LogLine> lines;
+    std::deque<LogLine> lines;
     Debug::Sink sink;
     bool echo = false;
 };
 LogState& State() {
     static LogState s;
     return s;
+}
+
+// A crash must not take the last lines of the run with it: flush, then die as the signal
+// would have.
+void FlushAndDie(int sig) {
+    std::fflush(stdout);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+void FlushOnCrash() {
+    static const bool installed = [] {
+        for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, FlushAndDie);
+        return true;
+    }();
+    (void)installed;
 }
 }  // namespace
 
@@ -28,6 +45,7 @@ void Debug::Log(std::string_view text) {
     {
         std::lock_guard lock(s.mutex);
         s.lines.push_back(line);
+        if (s.lines.size() > kKept) s.lines.pop_front();
         sink = s.sink;
         echo = s.echo;
     }
@@ -35,7 +53,6 @@ void Debug::Log(std::string_view text) {
         std::string out = Format(line);
         std::fwrite(out.data(), 1, out.size(), stdout);
         std::fputc('\n', stdout);
-        std::fflush(stdout);
     }
     if (sink) sink(line);
 }
@@ -46,13 +63,14 @@ void Debug::SetSink(Sink sink) {
 }
 
 void Debug::SetEcho(bool toStdout) {
+    if (toStdout) FlushOnCrash();
     std::lock_guard lock(State().mutex);
     State().echo = toStdout;
 }
 
 std::vector<LogLine> Debug::Lines() {
     std::lock_guard lock(State().mutex);
-    return State().lines;
+    return {State().lines.begin(), State().lines.end()};
 }
 
 std::vector<std::string> Debug::Texts() {

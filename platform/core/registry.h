@@ -176,6 +176,16 @@ struct TypeBuilder {
     // other, and it ignores the component it is called on.
     template <class R, class... A>
     TypeBuilder& StaticOp(const char* name, R (*fn)(A...));
+    // A reader: called by name for what it does, its result dropped like any operation's.
+    template <class R, class C>
+    TypeBuilder& Op(const char* name, R (C::*fn)() const) {
+        static_assert(std::is_base_of_v<C, T>);
+        OpInfo op;
+        op.name = name;
+        op.call = [fn](void* self, const Value&) { (static_cast<const T*>(self)->*fn)(); };
+        info.ops.push_back(std::move(op));
+        return *this;
+    }
 
     template <class R>
     TypeBuilder& Static(const char* name, Ref<R>* ref) {

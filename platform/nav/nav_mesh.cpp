@@ -4,6 +4,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +19,17 @@
 #include "platform/scene/scene_manager.h"
 
 namespace bb {
+namespace {
+// The CPUs this process may run on (taskset, a container's cpuset), not the machine's count:
+// more threads than that only queue for the same cores.
+int UsableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+}  // namespace
+
 namespace {
 
 // Recast's intermediate data, freed however a tile's build ends.
@@ -392,8 +404,7 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry,
             built[i].first =
                 BuildTile(ctx, g, cfg, i % tilesX, i / tilesX, built[i].second, errors[i]);
     };
-    const int threads =
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::min(8, total));
+    const int threads = std::clamp(UsableCpus(), 1, std::min(8, total));
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
     work();

@@ -77,6 +77,10 @@ struct ColliderState {
     bool registered = false;        // in the world's list
     PhysicsWorld* world = nullptr;  // while registered
     size_t slot = 0;
+    // Places in the world's shorter lists; kNoSlot when not in one.
+    size_t movingSlot = static_cast<size_t>(-1);
+    size_t triggerSlot = static_cast<size_t>(-1);
+    size_t pendingSlot = static_cast<size_t>(-1);
     int childIndex = -1;
     btTransform childTransform = btTransform::getIdentity();
 };

@@ -75,14 +75,9 @@ Json WriteObject(const GameObject& g, DumpContext& ctx) {
     return o;
 }
 
-Ref<GameObject> Place(std::unique_ptr<GameObject> g, Transform* parent, const Vector3* position,
-                      const Quaternion* rotation) {
+Ref<GameObject> Place(std::unique_ptr<GameObject> g, Transform* parent, const Engine::Pose* pose) {
     if (!g) return {};
-    Engine& e = Engine::Get();
-    GameObject& made = e.Adopt(std::move(g), parent);
-    if (position) made.transform().SetPosition(*position);
-    if (rotation) made.transform().SetRotation(*rotation);
-    return Ref<GameObject>(&made);
+    return Ref<GameObject>(&Engine::Get().Adopt(std::move(g), parent, pose));
 }
 
 std::unique_ptr<GameObject> BuildTemplate(const Template& t) {
@@ -121,21 +116,23 @@ Json SerializeTree(const GameObject& root, std::unordered_map<std::string, GameO
 }
 
 Ref<GameObject> Instantiate(const Template& original, Transform* parent) {
-    return Place(BuildTemplate(original), parent, nullptr, nullptr);
+    return Place(BuildTemplate(original), parent, nullptr);
 }
 
 Ref<GameObject> Instantiate(const Template& original, const Vector3& position,
                             const Quaternion& rotation, Transform* parent) {
-    return Place(BuildTemplate(original), parent, &position, &rotation);
+    const Engine::Pose pose{position, rotation};
+    return Place(BuildTemplate(original), parent, &pose);
 }
 
 Ref<GameObject> Instantiate(const GameObject& original, Transform* parent) {
-    return Place(Copy(original), parent, nullptr, nullptr);
+    return Place(Copy(original), parent, nullptr);
 }
 
 Ref<GameObject> Instantiate(const GameObject& original, const Vector3& position,
                             const Quaternion& rotation, Transform* parent) {
-    return Place(Copy(original), parent, &position, &rotation);
+    const Engine::Pose pose{position, rotation};
+    return Place(Copy(original), parent, &pose);
 }
 
 }  // namespace bb

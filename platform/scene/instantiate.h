@@ -1,6 +1,7 @@
 #pragma once
 // Making objects at run time: copies of a template or of an object already in the scene. The
-// copy is active at once (Awake and OnEnable run inside the call) and acts from the next frame.
+// copy is active at once (Awake and OnEnable run inside the call, after it is placed) and acts
+// from the next frame.
 #include "platform/core/assets.h"
 #include "platform/core/engine.h"
 

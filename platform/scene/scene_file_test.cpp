@@ -62,6 +62,28 @@ BB_REGISTER(Thing, "SceneTestThing") {
     type.Op("Say", &Thing::Say);
 }
 
+// Writes down what it can see of the scene in its Awake.
+struct Lookout : Behaviour {
+    Ref<GameObject> other;
+    Ref<Thing> peer;
+    std::string lookFor;
+    bool otherActive = false;
+    bool peerSet = false;
+    std::string found;  // path of the object tagged `lookFor`
+    Vector3 at;
+    void Awake() override {
+        otherActive = other && other->activeInHierarchy();
+        peerSet = static_cast<bool>(peer);
+        if (auto g = GameObject::FindWithTag(lookFor)) found = g->path();
+        at = transform().position();
+    }
+};
+BB_REGISTER(Lookout, "SceneTestLookout") {
+    type.Field("other", &Lookout::other);
+    type.Field("peer", &Lookout::peer);
+    type.Field("lookFor", &Lookout::lookFor);
+}
+
 using SceneFileTest = test::EngineTest;
 using test::FixtureDir;
 
@@ -210,6 +232,54 @@ TEST_F(SceneFileTest, IdsBetweenATemplateAndItsPlacerThatDoNotMeet) {
         std::string got = LoadErrors(R"({ "scene": "T", "objects": [ )" + c.objects + " ] }");
         EXPECT_EQ(got.substr(0, got.find('\n')), c.error) << got;
     }
+}
+
+TEST_F(SceneFileTest, AwakeSeesTheWholeTreeWithItsReferencesSet) {
+    const std::string lookout =
+        R"({ "id": "w", "name": "W", "components": [ { "type": "SceneTestLookout", "fields": {
+            "other": { "ref": "b" }, "peer": { "ref": "b", "component": "SceneTestThing" },
+            "lookFor": "target" } } ] })";
+    struct Case {
+        const char* what;
+        std::string objects;
+        const char* activate;  // switched on after the load, when set
+        const char* path;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"an object later in the file", lookout + R"(, { "id": "b", "name": "B", "tag": "target",
+            "components": [ { "type": "SceneTestThing" } ] })",
+         nullptr, "W", "B"},
+        {"a template instance later in the file",
+         lookout + R"(, { "id": "b", "template": "Crate", "name": "Box", "tag": "target" })",
+         nullptr, "W", "Box"},
+        {"the lookout inside a template instance",
+         R"({ "id": "t", "template": "Lookout", "name": "Tower" }, { "name": "After" })", nullptr,
+         "Tower", "Tower/Post"},
+        {"a subtree switched on later",
+         R"({ "name": "Off", "active": false, "children": [ )" + lookout +
+             R"(, { "id": "b", "name": "B", "tag": "target",
+            "components": [ { "type": "SceneTestThing" } ] } ] })",
+         "Off", "Off/W", "Off/B"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(R"({ "scene": "T", "objects": [ )" + c.objects + " ] }");
+        if (c.activate) engine->FindByPath(c.activate, true)->SetActive(true);
+        auto& l = Get<Lookout>(c.path);
+        EXPECT_TRUE(l.otherActive);
+        EXPECT_TRUE(l.peerSet);
+        EXPECT_EQ(l.found, c.found);
+    }
+
+    // A copy made at run time is placed and whole before it wakes.
+    Load(OneThing(R"({ "spawn": { "template": "Lookout" } })"));
+    auto made = Instantiate(Get<Thing>("A").spawn, Vector3(0, 0, 9), Quaternion(1, 0, 0, 0));
+    ASSERT_TRUE(made);
+    auto& l = *made->GetComponent<Lookout>();
+    EXPECT_TRUE(l.otherActive);
+    EXPECT_EQ(l.found, "Lookout/Post");
+    EXPECT_EQ(l.at, Vector3(0, 0, 9));
 }
 
 TEST_F(SceneFileTest, BrokenJsonAndDeepNestingAreCaughtBeforeBuilding) {
