@@ -18,6 +18,7 @@
 #include "platform/core/random.h"
 #include "platform/nav/nav_mesh_cache.h"
 #include "platform/packages/ad_service.h"
+#include "platform/packages/java_bridge.h"
 #include "platform/packages/store_page.h"
 #include "platform/scene/dump.h"
 #include "platform/scene/scene_manager.h"
@@ -190,6 +191,8 @@ int Run(const Options& o, RunMode mode) {
     AdService::Instance().SetRewardedPlacements(o.rewardedAds);
     if (o.storeHost) StorePage::SetHost(*o.storeHost);
     if (window) Application::SetBackend(window.get());
+    // Java answers only on Android; elsewhere the bridge records and sharing uses the clipboard.
+    JavaBridge::SetBackend(AndroidJavaBackend());
 
     int code = 0;
     {

@@ -1,5 +1,6 @@
 #include "level/game_manager.h"
 
+#include "frontend/coins.h"
 #include "frontend/levelmanager.h"
 #include "level/audio_manager.h"
 #include "level/hud_popup_manager.h"
@@ -109,21 +110,35 @@ void GameManager::onSuccess() {
     StartCoroutine(SuccessSequence());
 }
 
+int GameManager::Stars() const {
+    if (!levelManager->isTimeTrial) return 0;
+    const float left = levelManager->ObjectiveTimer;
+    return left < 5 ? 1 : left < 10 ? 2 : 3;
+}
+
+// The coins are paid in the write that unlocks the next level, for the stars as they stand at
+// the win; the stars shown go by the time left when the popup comes up, which differs only when
+// the caller left the timer running. Mission components may report success every frame; the
+// level pays once per visit of the scene.
 Routine GameManager::SuccessSequence() {
     LevelManager::instance->EventCamera->SetActive(true);
     hudPopupManager->onHideHUD();
-    levelmanager::UpdateLevel(levelManager->getLevelNumber() + 1);
+    const int next = levelManager->getLevelNumber() + 1;
+    if (!paid_) {
+        paid_ = true;
+        coinsPaid = Coins::RewardFor(levelManager->isTimeTrial, Stars());
+        Coins::PayWin(next, coinsPaid);
+    } else {
+        levelmanager::UpdateLevel(next);
+    }
     co_await Wait(2);
     hudPopupManager->LevelUpPopup->SetActive(true);
     hudPopupManager->PopCanvas->SetEnabled(true);
-    if (!levelManager->isTimeTrial) co_return;
-    // Stars by the time that was left on the objective when the timer stopped.
-    const float left = levelManager->ObjectiveTimer;
-    star1->SetActive(true);
-    if (left < 5) co_return;
-    star2->SetActive(true);
-    if (left < 10) co_return;
-    star3->SetActive(true);
+    if (coinsText) coinsText->text = Coins::Caption(coinsPaid);
+    const int stars = Stars();
+    if (stars >= 1) star1->SetActive(true);
+    if (stars >= 2) star2->SetActive(true);
+    if (stars >= 3) star3->SetActive(true);
 }
 
 // No sound of its own (Failed plays Lose) and no change to the stored progress.
@@ -222,6 +237,8 @@ BB_REGISTER(GameManager, "GameManager") {
     type.Field("star2", &GameManager::star2);
     type.Field("star3", &GameManager::star3);
     type.Field("native", &GameManager::native);
+    type.Field("coinsText", &GameManager::coinsText);
+    type.State("coinsPaid", &GameManager::coinsPaid);
     type.Op("onSuccess", &GameManager::onSuccess);
     type.Op("onFail", &GameManager::onFail);
     type.Op("ggggg", &GameManager::ggggg);

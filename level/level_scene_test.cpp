@@ -27,8 +27,10 @@ class LevelSceneTest : public LevelTest {
         scenes =
             std::make_unique<SceneManager>(*engine, std::string(BB_SOURCE_DIR) + "/assets", true);
     }
-    // The level chosen in the store, as the level selection leaves it, then its scene.
+    // The level chosen in the store, as the level selection leaves it, then its scene; level 1's
+    // tutorial pages were seen on an earlier run.
     void OpenLevel(int n, int open = 12) {
+        PlayerPrefs::SetInt("p1", 1);
         PlayerPrefs::SetInt("openlevel", open);
         PlayerPrefs::SetInt("key", n);
         Open();
