@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "platform/anim/animator.h"
 #include "platform/render/skinned_mesh_renderer.h"
@@ -156,6 +157,16 @@ TEST(ModelTest, TheClipsStatesNameButTheModelLacksAreListed) {
       "states": [ { "name": "A", "clip": "wave" }, { "name": "B", "clip": "jump" },
                   { "name": "C" }, { "name": "D", "clip": "jump" } ] } ] })"));
     EXPECT_THAT(SkinnedMeshRenderer::MissingClips(*m, a), ElementsAre("jump"));
+}
+
+TEST(ModelTest, TheValidatorNamesAClipAStatePlaysThatTheModelLacks) {
+    test::TempDir dir;
+    std::string scene = kRigScene;
+    scene.replace(scene.find("\"clip\": \"lift\""), 14, "\"clip\": \"jump\"");
+    std::ofstream(dir / "t.json") << scene;
+    std::ostringstream out;
+    EXPECT_EQ(ValidateScenes(dir.str(), test::FixtureDir(), out), 1);
+    EXPECT_THAT(out.str(), HasSubstr("'Rig': error: the animator's states play the clip \"jump\""));
 }
 
 }  // namespace

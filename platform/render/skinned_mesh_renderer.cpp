@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/registry.h"
+#include "platform/scene/scene_file.h"
 
 namespace bb {
 namespace {
@@ -127,6 +128,25 @@ std::vector<std::string> SkinnedMeshRenderer::MissingClips(const Model& model,
                 missing.push_back(s.clip);
     return missing;
 }
+
+namespace {
+// The validator's look at clip names: a state naming a clip the model lacks would stand still.
+const bool g_clipCheck = [] {
+    AddObjectCheck([](const GameObject& o) {
+        std::vector<std::string> problems;
+        for (auto& r : o.GetComponents<SkinnedMeshRenderer>()) {
+            if (!r->model) continue;
+            auto a = o.GetComponentInParent<Animator>();
+            if (!a) continue;
+            for (auto& clip : SkinnedMeshRenderer::MissingClips(*r->model.model, *a))
+                problems.push_back("the animator's states play the clip \"" + clip +
+                                   "\", which the model " + r->model.path + " does not have");
+        }
+        return problems;
+    });
+    return true;
+}();
+}  // namespace
 
 BB_REGISTER(SkinnedMeshRenderer, "SkinnedMeshRenderer") {
     type.Base<Renderer>();
