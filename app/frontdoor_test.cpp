@@ -173,6 +173,55 @@ TEST_F(FrontDoor, TheFirstThreeLevelsPlayFromTheLevelSelectionToTheirPopups) {
     }
 }
 
+// The two fighting levels from the level selection, the monster standing where it starts and
+// striking with the stomp and the punch as each comes back. In level 5 the gang's cars brake by
+// the monster and five wrecks win; left alone, the timer runs out. In level 12 the fighters'
+// three waves walk up and fall, ten kills win; a monster that never strikes has its health bar
+// emptied.
+TEST_F(FrontDoor, TheFightingLevelsAreWonOnTheTallyAndLostOnTheTimerOrTheHealthBar) {
+    auto fight = [](double until) {
+        std::string s;
+        for (double t = 11.2; t < until; t += 1.85)
+            s += "at " + std::to_string(t) + " click PlayerControls/Attacks/Attack2\nat " +
+                 std::to_string(t + 0.05) + " click PlayerControls/Attacks/Attack1\n";
+        return s;
+    };
+    struct Case {
+        int level;
+        std::string script;
+        bool won;
+        double seconds;
+        std::string tally, tallyText;  // the HUD text of the level's tally at the end
+        bool barEmpty;
+    };
+    const std::string ok = "at 11 click PopCanvas/StartOK\n";
+    const Case cases[] = {
+        {5, ok + fight(66), true, 70, "HUD/Cars", "5/5", false},
+        {5, ok, false, 105, "HUD/Cars", "0/5", false},
+        {12, ok + fight(37), true, 42, "HUD/Kills", "10/10", false},
+        {12, ok, false, 45, "HUD/Kills", "0/10", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.won ? " won" : " lost"));
+        Store("openlevel", 12);
+        Outcome r = Play("levelselecion", "at 0.1 click " + LevelButton(c.level) + "\n" + c.script,
+                         "--seed 7 --seconds " + std::to_string(c.seconds));
+        ASSERT_EQ(r.code, 0) << r.out;
+        ASSERT_EQ(r.dump["scene"], "1");
+        EXPECT_EQ((*r.Object("PopCanvas/LevelUpPopup"))["activeSelf"], c.won) << r.out;
+        EXPECT_EQ((*r.Object("PopCanvas/LevelFailPopup"))["activeSelf"], !c.won) << r.out;
+        EXPECT_EQ((*r.Component(c.tally, "Text"))["fields"]["text"], c.tallyText);
+        const double bar =
+            (*r.Component("HUD/HealthBar/Fill", "Image"))["fields"]["fillAmount"].get<double>();
+        EXPECT_EQ(bar == 0, c.barEmpty) << bar;
+        EXPECT_EQ((*r.Object("PlayerControls/Attacks"))["activeSelf"], true);
+        if (c.won) {
+            EXPECT_EQ((*r.Object("PopCanvas/LevelUpPopup/Star3"))["activeSelf"], true);
+            EXPECT_EQ(Stored("openlevel"), std::max(12, c.level + 1));
+        }
+    }
+}
+
 // Three frames into the loading screen: drawn once, the load started, its first stage (progress
 // 0.1) shown three times over.
 TEST_F(FrontDoor, TheLoadingBarRunsAheadOfTheLoad) {

@@ -96,6 +96,11 @@ void GameManager::OnResume() {
 // The timer is the caller's to stop. A second call shows another advert and runs the sequence
 // again; unlocking the next level twice is the same as once.
 void GameManager::onSuccess() {
+    // A mission that calls for success after the level has failed (a countdown that ran out
+    // after the catch bar emptied, a button pressed behind the failure popup) must not bring
+    // up the success popup over it.
+    if (levelManager && levelManager->hasFailed()) return;
+    ended_ = true;
     native->SetActive(true);
     RewardedFirst(3);
     StartCoroutine(SuccessSequence());
@@ -120,6 +125,8 @@ Routine GameManager::SuccessSequence() {
 
 // No sound of its own (Failed plays Lose) and no change to the stored progress.
 void GameManager::onFail() {
+    ended_ = true;
+    if (levelManager) levelManager->MarkFailed();
     native->SetActive(true);
     RewardedFirst(4);
     StartCoroutine(FailSequence());

@@ -41,6 +41,10 @@ class GameManager : public bb::Behaviour {
     void onRateUs();
     void OnRateUsLater();
     void onHideObjective();
+    // The success or the failure sequence has begun.
+    bool levelEnded() const { return ended_; }
+    // The failure screen was put up without the failure sequence.
+    void FailureShown() { ended_ = true; }
 
     void Start() override;
     void Update() override;
@@ -56,6 +60,7 @@ class GameManager : public bb::Behaviour {
     void SkipWatched();
 
     std::vector<bb::AdService::HandlerId> skipHandlers_;
+    bool ended_ = false;
 };
 
 }  // namespace brumbolt

@@ -260,9 +260,10 @@ TEST_F(GameManagerTest, EachMomentShowsOneAdvertByItsChain) {
         {"onVideoSkip", [&] { game().onVideoSkip(); }, -1},
     };
     const std::set<int> sets[] = {{}, {2}, {3, 4}, {0, 1, 2, 3, 4}, {0}};
-    Open();
-    Frames(1);
     for (const std::set<int>& have : sets) {
+        // A level of its own for each: once a level has failed, its success does nothing.
+        Open();
+        Frames(1);
         for (const Moment& m : moments) {
             SCOPED_TRACE(::testing::Message()
                          << m.name << " with " << ::testing::PrintToString(have));
