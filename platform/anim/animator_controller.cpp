@@ -170,7 +170,7 @@ class Reader {
     }
 
     void State(Data::Layer& layer, const Json& s, const std::string& path) {
-        if (!Object(s, path, {"name", "length", "loop", "speed", "position", "rotation"},
+        if (!Object(s, path, {"name", "length", "loop", "speed", "position", "rotation", "clip"},
                     "a state"))
             return;
         Data::State state;
@@ -188,6 +188,7 @@ class Reader {
         Number(s, "length", path, state.length, 0, true);
         Bool(s, "loop", path, state.loop);
         Number(s, "speed", path, state.speed, 0, false);
+        if (s.contains("clip")) Text(s, "clip", path, state.clip, true);
         Vec3(s, "position", path, state.position);
         Vec3(s, "rotation", path, state.rotation);
         layer.states.push_back(state);
@@ -476,6 +477,7 @@ void Codec<AnimatorController>::Write(const AnimatorController& c, DumpContext&,
         Json states = Json::array();
         for (auto& s : l.states) {
             Json sj{{"name", s.name}, {"length", s.length}, {"loop", s.loop}, {"speed", s.speed}};
+            if (!s.clip.empty()) sj["clip"] = s.clip;
             if (s.position) sj["position"] = {s.position->x, s.position->y, s.position->z};
             if (s.rotation) sj["rotation"] = {s.rotation->x, s.rotation->y, s.rotation->z};
             states.push_back(std::move(sj));

@@ -817,6 +817,29 @@ void SceneBuilder::EmptyReferences(std::vector<LoadIssue>& out) {
 
 // --- validator -------------------------------------------------------------------------------
 
+namespace {
+std::vector<ObjectCheck>& ObjectChecks() {
+    static std::vector<ObjectCheck> checks;
+    return checks;
+}
+
+int CheckObjects(const GameObject& o, const std::string& file, const std::string& path,
+                 std::ostream& out) {
+    int errors = 0;
+    for (auto& check : ObjectChecks())
+        for (auto& problem : check(o)) {
+            out << file << ": '" << path << "': error: " << problem << "\n";
+            ++errors;
+        }
+    for (auto& c : o.children()) errors += CheckObjects(*c, file, path + "/" + c->name(), out);
+    return errors;
+}
+}  // namespace
+
+void AddObjectCheck(ObjectCheck check) {
+    ObjectChecks().push_back(std::move(check));
+}
+
 int ValidateScenes(const std::string& dir, const std::string& assetsDir, std::ostream& out) {
     std::vector<fs::path> files;
     std::error_code ec;
@@ -840,6 +863,9 @@ int ValidateScenes(const std::string& dir, const std::string& assetsDir, std::os
         SceneBuilder b(file.string(), templates);
         auto scene = b.BuildScene(j);
         if (scene) b.CollectEmptyReferences();
+        if (scene)
+            for (auto& r : scene->roots())
+                errors += CheckObjects(*r, file.string(), r->name(), out);
         for (auto& i : b.issues()) {
             out << i.Format() << "\n";
             (i.warning ? warnings : errors)++;

@@ -179,4 +179,10 @@ struct CheckedTemplate {
 // one line per error and per empty reference, then a summary; returns the number of errors.
 int ValidateScenes(const std::string& dir, const std::string& assetsDir, std::ostream& out);
 
+// A check of one built object that only a module above the loader knows how to make (clip names
+// against the model a renderer draws); it returns the problems found, one a text. Every check
+// added runs on every object the validator builds, each problem counted as an error.
+using ObjectCheck = std::function<std::vector<std::string>(const GameObject&)>;
+void AddObjectCheck(ObjectCheck check);
+
 }  // namespace bb
