@@ -393,6 +393,35 @@ TEST_F(FrontDoor, TheDarkHouseIsWonAlongTheItemChainAndLostOnTheTimer) {
     }
 }
 
+// In the dark house with the torch on, the beam lights the floor ahead of the monster while the
+// rooms around it stay dark.
+TEST_F(FrontDoor, TheTorchLightsAConeInTheDarkHouse) {
+    Store("openlevel", 12);
+    std::ofstream(dir / "shot.txt") << "at 0.1 click " << LevelButton(8)
+                                    << "\nat 11 click PopCanvas/StartOK\n"
+                                       "at 12 click Levels/Level8/DarkCanvas/TorchOn\n"
+                                       "at 12.5 place Monster -27 1.5 3\n";
+    const std::string file = (dir / "dark.png").string();
+    const auto run =
+        test::RunCommand(std::string(BB_BRUMBOLT) + " --screenshot " + file +
+                         " --seconds 14 --scene levelselecion --data-dir " + data.string() +
+                         " --script " + (dir / "shot.txt").string() + " 2>&1");
+    ASSERT_EQ(run.code, 0) << run.out;
+    test::Picture pic(file);
+    ASSERT_TRUE(pic.ok()) << pic.error();
+    // The share of bright pixels in a box of the picture.
+    auto bright = [&](int x0, int x1, int y0, int y1) {
+        int lit = 0, all = 0;
+        for (int x = x0; x < x1; x += 4)
+            for (int y = y0; y < y1; y += 4, ++all)
+                if (test::Pixel p = pic.At(x, y); p.r + p.g + p.b > 420) ++lit;
+        return static_cast<double>(lit) / all;
+    };
+    EXPECT_GT(bright(530, 780, 360, 460), 0.12) << "the beam on the floor";
+    EXPECT_LT(bright(800, 1000, 500, 640), 0.02) << "the dark room beside it";
+    EXPECT_LT(bright(420, 500, 500, 640), 0.02) << "the dark wall in front";
+}
+
 // Three frames into the loading screen: drawn once, the load started, its first stage (progress
 // 0.1) shown three times over.
 TEST_F(FrontDoor, TheLoadingBarRunsAheadOfTheLoad) {

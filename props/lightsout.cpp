@@ -18,6 +18,8 @@ void lightsout::OnEnable() {
     ambient_ = RenderSettings::ambientLight();
     RenderSettings::SetAmbientLight(
         Color{ambient_.r * glimmer, ambient_.g * glimmer, ambient_.b * glimmer, ambient_.a});
+    sky_ = RenderSettings::skybox();
+    if (night) RenderSettings::SetSkybox(night);
     dark_ = true;
 }
 
@@ -36,13 +38,17 @@ void lightsout::Restore(bool ambient) {
     for (auto& d : dimmed_)
         if (d.light) d.light->intensity = d.intensity;
     dimmed_.clear();
-    if (ambient) RenderSettings::SetAmbientLight(ambient_);
+    if (ambient) {
+        RenderSettings::SetAmbientLight(ambient_);
+        RenderSettings::SetSkybox(sky_);
+    }
     dark_ = false;
 }
 
 BB_REGISTER(lightsout, "lightsout") {
     type.Field("lightsback", &lightsout::lightsback);
     type.Field("glimmer", &lightsout::glimmer);
+    type.Field("night", &lightsout::night);
 }
 
 }  // namespace brumbolt

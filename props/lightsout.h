@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/light.h"
+#include "platform/render/material.h"
 
 namespace brumbolt {
 
@@ -13,6 +14,7 @@ class lightsout : public bb::Behaviour {
   public:
     bb::Ref<bb::GameObject> lightsback;
     float glimmer = 0.04f;  // share of the sun and of the ambient light left in the dark
+    bb::MaterialRef night;  // the sky while the power is out; empty keeps the sky
 
     void OnEnable() override;
     void Update() override;
@@ -26,6 +28,7 @@ class lightsout : public bb::Behaviour {
     };
     std::vector<Dimmed> dimmed_;
     bb::Color ambient_;
+    bb::MaterialRef sky_;
     bool dark_ = false;
 };
 
