@@ -103,8 +103,9 @@ class LevelManager : public bb::Behaviour {
     bb::Routine ShowText();
     // The level's last objective was counted: what is reported after that changes nothing.
     bool won() const { return ObjectiveCount > 0 && ObjectiveCompleted >= ObjectiveCount; }
-    // Won or failed: a level ends once, and what comes after changes nothing.
-    bool ended() const { return won() || failed_; }
+    // Won, failed, or handed to the game manager's success directly by a mission component
+    // (a rescue, a chase): a level ends once, and what comes after changes nothing.
+    bool ended() const;
     bool failed_ = false;
 
     bb::Event::ListenerId skipListener_ = 0;
