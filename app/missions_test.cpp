@@ -101,5 +101,37 @@ TEST_F(Missions, FireOnTheRoof) {
     }
 }
 
+// The chase: a minute on foot with the criminal's car hunting the monster, then the patrol car
+// arrives and the criminal's car is rammed five times: back off, drive in, again. Left unrammed,
+// the second objective's minute runs out.
+TEST_F(Missions, TheChase) {
+    const std::string minute =
+        kOk + "at 73 place Monster 0.6 1.5 40.2\nat 74 click PlayerControls/SitInCar\n";
+    std::string rams = minute + "at 76 key W down\nat 78.5 key W up\n";
+    for (int i = 0; i < 4; ++i) {
+        const double t = 78.5 + 3 * i;
+        rams += "at " + std::to_string(t) + " key S down\nat " + std::to_string(t + 1.5) +
+                " key S up\nat " + std::to_string(t + 1.5) + " key W down\nat " +
+                std::to_string(t + 3) + " key W up\n";
+    }
+    const Case cases[] = {
+        {"rammed", rams, 95, true},
+        {"never rammed", minute, 136, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Played r = Play(13, c.script, c.seconds);
+        ExpectEnd(r, c.won);
+        EXPECT_TRUE(r.Logged("Time has run out!")) << r.out;
+        EXPECT_TRUE(r.Active("Levels/Level13/Backup/PatrolCar")) << "the minute handed over";
+        EXPECT_EQ(r.Logged("levelup"), c.won) << r.out;
+        if (c.won) {
+            EXPECT_TRUE(r.Logged("0"));
+            EXPECT_EQ(Stored("openlevel"), 18);
+            EXPECT_TRUE(r.Active("PopCanvas/LevelUpPopup/Star3"));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bb::app
