@@ -101,6 +101,38 @@ TEST_F(Missions, FireOnTheRoof) {
     }
 }
 
+// The runaway truck: over the brake strip in the loaded truck, out, up to the crawling car and
+// STOP; or a sharp turn at speed that throws a crate off, which loses at once.
+TEST_F(Missions, TheRunawayTruck) {
+    const std::string drive = kOk + "at 12.5 key W down\n";
+    const Case cases[] = {
+        {"stopped",
+         drive + "at 16 key W up\nat 17 key S down\nat 18 key S up\n"
+                 "at 19 click VehicleCanvas/GetOutOfCar\nat 21 place Monster -11 1.5 31\n"
+                 "at 22 click Levels/Level7/StopCanvas/StopButton\n",
+         100, true},
+        {"crate lost", drive + "at 17 key D down\nat 19 key D up\nat 19 key W up\n", 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Played r = Play(7, c.script, c.seconds);
+        ExpectEnd(r, c.won);
+        // The strip braked the runaway car in both runs: it crawls, or stands once stopped.
+        const json* car = r.Object("Levels/Level7/RunawayCar");
+        ASSERT_TRUE(car);
+        for (auto& comp : (*car)["components"]) {
+            if (comp["type"] == "Rigidbody") {
+                EXPECT_FLOAT_EQ(comp["fields"]["drag"].get<float>(), 10);
+            }
+        }
+        if (c.won) {
+            EXPECT_TRUE(r.Active("PopCanvas/LevelUpPopup/Star3"));
+        } else {
+            EXPECT_FALSE(r.Logged("Ads: interstitial at placement 4")) << "no failure sequence";
+        }
+    }
+}
+
 // The chase: a minute on foot with the criminal's car hunting the monster, then the patrol car
 // arrives and the criminal's car is rammed five times: back off, drive in, again. Left unrammed,
 // the second objective's minute runs out.
