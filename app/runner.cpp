@@ -16,7 +16,9 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/nav/nav_mesh_cache.h"
 #include "platform/packages/ad_service.h"
+#include "platform/packages/java_bridge.h"
 #include "platform/packages/store_page.h"
 #include "platform/scene/dump.h"
 #include "platform/scene/scene_manager.h"
@@ -182,10 +184,15 @@ int Run(const Options& o, RunMode mode) {
     std::signal(SIGTERM, OnSignal);
     Debug::SetEcho(true);
     Random::InitState(o.seed);
-    PlayerPrefs::Open(o.dataDir.empty() ? SettingsStore::DefaultDirectory() : o.dataDir);
+    const std::string dataDir = o.dataDir.empty() ? SettingsStore::DefaultDirectory() : o.dataDir;
+    PlayerPrefs::Open(dataDir);
+    // A level's walkers pay the mesh build once per install; later loads read it back.
+    NavMeshCache::SetDirectory((std::filesystem::path(dataDir) / "navmesh").string());
     AdService::Instance().SetRewardedPlacements(o.rewardedAds);
     if (o.storeHost) StorePage::SetHost(*o.storeHost);
     if (window) Application::SetBackend(window.get());
+    // Java answers only on Android; elsewhere the bridge records and sharing uses the clipboard.
+    JavaBridge::SetBackend(AndroidJavaBackend());
 
     int code = 0;
     {
@@ -273,6 +280,11 @@ int Run(const Options& o, RunMode mode) {
                 code = 1;
             }
         }
+        for (auto& why : scenes.failedLoads()) {
+            std::cerr << "brumbolt: a scene failed to load: " << why << "\n";
+            code = 1;
+        }
+        engine.ReportRepeats();
         if (!o.dump.empty() && !WriteDump(o.dump, engine.scene())) code = 1;
         if (script.failures() > 0) code = 1;
         presenter.reset();

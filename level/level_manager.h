@@ -70,6 +70,8 @@ class LevelManager : public bb::Behaviour {
     void TaskCompleted(const std::string& taskName);
     void TaskFailed(int failedTask);
     void Failed();
+    // A mission component whose own condition wins the level, whatever objective is current.
+    void MissionSucceeded();
     void SetPlayerState(PlayerState state);
     PlayerState getPlayerState() const;
     int getLevelNumber() const;
@@ -103,10 +105,11 @@ class LevelManager : public bb::Behaviour {
     bb::Routine ShowText();
     // The level's last objective was counted: what is reported after that changes nothing.
     bool won() const { return ObjectiveCount > 0 && ObjectiveCompleted >= ObjectiveCount; }
-    // Won, failed, or handed to the game manager's success directly by a mission component
-    // (a rescue, a chase): a level ends once, and what comes after changes nothing.
+    // Won, failed, or ended by a mission component that called the game manager's success
+    // itself (a rescue, a chase): a level ends once, and what comes after changes nothing.
     bool ended() const;
     bool failed_ = false;
+    bool succeeded_ = false;  // won by a mission component rather than by the last objective
 
     bb::Event::ListenerId skipListener_ = 0;
 };
