@@ -5,12 +5,15 @@
 #include <functional>
 
 #include "platform/core/time.h"
+#include "platform/render/render_settings.h"
 #include "props/firstaidgive.h"
 #include "props/fuseplce.h"
 #include "props/lastmission.h"
+#include "props/lightsout.h"
 #include "props/lockeddoor.h"
 #include "props/morduedoor.h"
 #include "props/props_test_fixture.h"
+#include "props/torchbeam.h"
 
 namespace bb::test {
 namespace {
@@ -236,6 +239,35 @@ TEST_F(ChainTest, TheTorchBatteryDrainsOverGameTimeOnly) {
     EXPECT_FALSE(inv->tourch->activeSelf());
     Seconds(1);
     EXPECT_EQ(inv->Mask->fillAmount(), 1);
+}
+
+// The power cut turns the sun down to a glimmer until the fuse's lights are on; the torch's
+// beam rides with the monster and fades with the charge.
+TEST_F(ChainTest, TheHouseIsDarkUntilTheLightsComeBackAndTheBeamFadesWithTheCharge) {
+    auto& sun = Thing("Sun")->AddComponent<Light>();
+    sun.intensity = 1;
+    auto back = Thing("LightsBack", false);
+    auto& dark = Thing("Darkness", false)->AddComponent<lightsout>();
+    dark.lightsback = back;
+    dark.gameObject().SetActive(true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(sun.intensity, dark.glimmer);
+    EXPECT_LT(RenderSettings::ambientLight().r, RenderSettings::kDefaultAmbient.r * 0.1f);
+    back->SetActive(true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(sun.intensity, 1);
+    EXPECT_FLOAT_EQ(RenderSettings::ambientLight().r, RenderSettings::kDefaultAmbient.r);
+
+    auto& beam = Thing("Beam")->AddComponent<torchbeam>();
+    auto& spot = beam.gameObject().AddComponent<Light>();
+    spot.lightType = LightType::Spot;
+    beam.holder = &Monster().transform();
+    inv->Mask->SetFillAmount(0.5f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(spot.intensity, beam.fullIntensity * 0.5f);
+    const Vector3 at = Monster().transform().position() + Vector3(0, beam.height, 0);
+    EXPECT_NEAR(glm::distance(beam.transform().position(), at), 0, 1e-4);
+    EXPECT_LT(beam.transform().forward().y, -0.3f);
 }
 
 // The morgue door's hand is up for the monster and taken down by anyone else; the press opens
