@@ -391,13 +391,16 @@ TEST_F(FrontDoor, TheDarkHouseIsWonAlongTheItemChainAndLostOnTheTimer) {
         EXPECT_EQ((*r.Object("PopCanvas/LevelFailPopup"))["activeSelf"], !c.won) << r.out;
         const json* manager = r.Component("Levels/Level8/LevelManager", "LevelManager");
         ASSERT_TRUE(manager);
-        EXPECT_EQ((*manager)["fields"]["ObjectiveCompleted"], c.won ? 11 : 0);
+        // The last mission wins the level and then reports its objective, which an ended level
+        // no longer counts: all ten before it are.
+        EXPECT_EQ((*manager)["fields"]["ObjectiveCompleted"], c.won ? 10 : 0);
         EXPECT_EQ((*r.Object("Levels/Level8/Power/HouseLights"))["activeSelf"], c.won);
     }
 }
 
 // In the dark house with the torch on, the beam lights the floor ahead of the monster while the
-// rooms around it stay dark.
+// rooms around it stay dark. Long frames: the picture is of where things stand, not how they got
+// there.
 TEST_F(FrontDoor, TheTorchLightsAConeInTheDarkHouse) {
     Store("openlevel", 12);
     std::ofstream(dir / "shot.txt") << "at 0.1 click " << LevelButton(8)
@@ -407,8 +410,8 @@ TEST_F(FrontDoor, TheTorchLightsAConeInTheDarkHouse) {
     const std::string file = (dir / "dark.png").string();
     const auto run =
         test::RunCommand(std::string(BB_BRUMBOLT) + " --screenshot " + file +
-                         " --seconds 14 --scene levelselecion --data-dir " + data.string() +
-                         " --script " + (dir / "shot.txt").string() + " 2>&1");
+                         " --seconds 14 --dt 0.1 --scene levelselecion --data-dir " +
+                         data.string() + " --script " + (dir / "shot.txt").string() + " 2>&1");
     ASSERT_EQ(run.code, 0) << run.out;
     test::Picture pic(file);
     ASSERT_TRUE(pic.ok()) << pic.error();
