@@ -27,8 +27,8 @@ void lightsout::Update() {
     if (dark_ && lightsback && lightsback->activeInHierarchy()) Restore(true);
 }
 
-// The ambient light belongs to the running scene and starts over with the next one, and while
-// the scene is being torn down there is none to give it back to: only the lights are restored.
+// The ambient light and the sky belong to the running scene and start over with the next one:
+// leaving the level needs only the lights put back.
 void lightsout::OnDisable() {
     Restore(false);
 }
