@@ -115,6 +115,35 @@ class ScriptPlayer : public System {
     int failures_ = 0;
 };
 
+// A script is a short text file. A device or a pipe is read too, but only up to the bound,
+// so pointing --script at something endless is refused instead of eating memory.
+constexpr std::streamsize kMaxScriptBytes = 1 << 20;
+
+bool ReadScript(const std::string& file, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = "the script " + file + " is a folder, not a file";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + file;
+        return false;
+    }
+    text.resize(kMaxScriptBytes + 1);
+    in.read(text.data(), kMaxScriptBytes + 1);
+    if (in.bad()) {
+        error = "cannot read the script " + file;
+        return false;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (static_cast<std::streamsize>(text.size()) > kMaxScriptBytes) {
+        error = "the script " + file + " is longer than 1 MiB; a script is a short text file";
+        return false;
+    }
+    return true;
+}
+
 bool WriteDump(const std::string& file, const Scene& scene) {
     std::ofstream out(file);
     if (!out) {
@@ -138,12 +167,11 @@ int Run(const Options& o, RunMode mode) {
     }
     std::vector<ScriptCommand> commands;
     if (!o.script.empty()) {
-        std::ifstream in(o.script);
-        if (!in) {
-            std::cerr << "brumbolt: cannot read the script " << o.script << "\n";
+        std::string text, error;
+        if (!ReadScript(o.script, text, error)) {
+            std::cerr << "brumbolt: " << error << "\n";
             return 2;
         }
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         try {
             commands = ParseScript(text, o.script);
         } catch (const UsageError& e) {
