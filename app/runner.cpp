@@ -13,6 +13,7 @@
 #include "app/window_presenter.h"
 #include "platform/app/window.h"
 #include "platform/core/application.h"
+#include "platform/core/crash_report.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -210,7 +211,10 @@ int Run(const Options& o, RunMode mode) {
     std::signal(SIGTERM, OnSignal);
     Debug::SetEcho(true);
     Random::InitState(o.seed);
-    PlayerPrefs::Open(o.dataDir.empty() ? SettingsStore::DefaultDirectory() : o.dataDir);
+    const std::string dataDir = o.dataDir.empty() ? SettingsStore::DefaultDirectory() : o.dataDir;
+    PlayerPrefs::Open(dataDir);
+    // Beside the settings store, where a player (or a bug report) finds it.
+    InstallCrashReport(dataDir);
     AdService::Instance().SetRewardedPlacements(o.rewardedAds);
     if (o.storeHost) StorePage::SetHost(*o.storeHost);
     if (window) Application::SetBackend(window.get());

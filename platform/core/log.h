@@ -33,6 +33,11 @@ class Debug {
     static size_t Count(std::string_view text);
     static void Clear();
 
+    // The last few kilobytes of the log as printed, written to `fd` with write() alone: safe
+    // inside a signal handler, for the crash report. Lines being written at that moment may
+    // come out torn.
+    static void WriteRecent(int fd);
+
     // `[t=12.345 f=741] text`, the form the headless runner prints.
     static std::string Format(const LogLine& line);
 };
