@@ -44,5 +44,5 @@ int main(int argc, char** argv) {
         }
         return Run(o, RunMode::Bench);
     }
-    return Run(o, o.headless ? RunMode::Headless : RunMode::Windowed);
+    return Run(o, o.headless || o.monkey > 0 ? RunMode::Headless : RunMode::Windowed);
 }

@@ -79,6 +79,11 @@ Usage:
   brumbolt --bench-frames N [--scene NAME]
                                 draw N frames without vsync and print frames per second and the
                                 time from start to the first drawn frame
+  brumbolt --monkey N [--seed S] [options of --headless]
+                                play N random taps, drags, joystick pushes and keys across the
+                                game (headless); reports error and missing-reference lines and
+                                soft-locks, and exits with 1 when it found any. Without
+                                --data-dir it plays on a fresh data folder of its own
   brumbolt --help               this text
 
 Options of --headless:
@@ -109,9 +114,9 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
     Options o;
     o.assetsDir = defaultAssets;
     static const std::vector<std::string> kValued = {
-        "--scene",      "--frames",       "--seconds", "--dt",        "--seed",
-        "--data-dir",   "--assets",       "--script",  "--dump",      "--validate",
-        "--screenshot", "--bench-frames", "--ads",     "--store-host"};
+        "--scene",      "--frames",       "--seconds", "--dt",         "--seed",
+        "--data-dir",   "--assets",       "--script",  "--dump",       "--validate",
+        "--screenshot", "--bench-frames", "--ads",     "--store-host", "--monkey"};
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i], value;
         bool hasValue = false;
@@ -166,12 +171,20 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
         else if (flag == "--bench-frames") {
             o.benchFrames = ParseWhole(flag, value);
             if (o.benchFrames == 0) throw UsageError("--bench-frames needs at least 1 frame");
+        } else if (flag == "--monkey") {
+            o.monkey = ParseWhole(flag, value);
+            if (o.monkey == 0) throw UsageError("--monkey needs at least 1 event");
         } else if (flag == "--ads")
             o.rewardedAds = ParsePlacements(flag, value);
         else if (flag == "--store-host")
             o.storeHost = value;
     }
     if (o.frames && o.seconds) throw UsageError("give --frames or --seconds, not both");
+    if (o.monkey > 0 && (o.frames || o.seconds))
+        throw UsageError(
+            "--monkey runs until its events are played; leave out --frames and --seconds");
+    if (o.monkey > 0 && (!o.screenshot.empty() || o.benchFrames > 0))
+        throw UsageError("--monkey plays headless; leave out --screenshot and --bench-frames");
     if (o.seconds && *o.seconds / o.dt > kMaxFrames)
         throw UsageError("--seconds " + FormatNumber(*o.seconds) + " at --dt " +
                          FormatNumber(o.dt) +

@@ -24,6 +24,7 @@ struct Options {
     std::string dump;
     std::string screenshot;
     long long benchFrames = 0;             // --bench-frames N
+    long long monkey = 0;                  // --monkey N: random events to play
     std::set<int> rewardedAds;             // --ads 2,3: placements with a rewarded video
     std::optional<std::string> storeHost;  // --store-host HOST
 };

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/monkey.h"
 #include "app/window_presenter.h"
 #include "platform/app/window.h"
 #include "platform/core/application.h"
@@ -211,7 +212,21 @@ int Run(const Options& o, RunMode mode) {
     std::signal(SIGTERM, OnSignal);
     Debug::SetEcho(true);
     Random::InitState(o.seed);
-    const std::string dataDir = o.dataDir.empty() ? SettingsStore::DefaultDirectory() : o.dataDir;
+    std::string dataDir = o.dataDir.empty() ? SettingsStore::DefaultDirectory() : o.dataDir;
+    bool ownDataDir = false;
+    // The monkey plays on progress of its own, never the player's.
+    if (o.monkey > 0 && o.dataDir.empty()) {
+        std::string folder =
+            (std::filesystem::temp_directory_path() / "brumbolt-monkey-XXXXXX").string();
+        if (!mkdtemp(folder.data())) {
+            std::cerr << "brumbolt: cannot make a data folder for the monkey in "
+                      << std::filesystem::temp_directory_path().string() << "\n";
+            return 1;
+        }
+        dataDir = folder;
+        ownDataDir = true;
+        std::cout << "monkey: data folder " << dataDir << "\n";
+    }
     PlayerPrefs::Open(dataDir);
     // Beside the settings store, where a player (or a bug report) finds it.
     InstallCrashReport(dataDir);
@@ -230,6 +245,8 @@ int Run(const Options& o, RunMode mode) {
         engine.AddSystem(script);
         // Adverts play for a fixed stretch of the frame's real time: fixed-step runs repeat.
         AdPlayback ads(engine);
+        std::unique_ptr<Monkey> monkey;
+        if (o.monkey > 0) monkey = std::make_unique<Monkey>(engine, events, o.monkey, o.seed);
         std::unique_ptr<WindowPresenter> presenter;
         if (window) presenter = std::make_unique<WindowPresenter>(engine, *window, o.assetsDir);
         if (!scenes.LoadNow(o.scene)) {
@@ -241,15 +258,23 @@ int Run(const Options& o, RunMode mode) {
         const long long frames = mode == RunMode::Bench ? o.benchFrames : o.frames.value_or(-1);
         const double defaultSeconds = mode == RunMode::Headless ? 10.0 : -1.0;
         const double seconds =
-            o.frames || mode == RunMode::Bench ? -1 : o.seconds.value_or(defaultSeconds);
+            o.frames || mode == RunMode::Bench || monkey ? -1 : o.seconds.value_or(defaultSeconds);
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         auto next = last;
         const auto loopStart = last;
         double firstFrameMs = -1;
         for (long long f = 0;; ++f) {
+            if (engine.quitRequested && monkey && !monkey->done()) {
+                // A player who quits comes back: the monkey starts the game over and plays on.
+                Debug::Log("Application.Quit");
+                engine.quitRequested = false;
+                monkey->GameQuit();
+                SceneManager::LoadScene(o.scene);
+            }
             if (g_interrupted || engine.quitRequested) break;
             if (frames >= 0 && f >= frames) break;
+            if (monkey && monkey->done()) break;
             if (seconds >= 0 && Time::unscaledTime >= seconds - Time::kEpsilon) break;
             if (window) {
                 if (!window->PumpEvents()) break;
@@ -302,11 +327,20 @@ int Run(const Options& o, RunMode mode) {
         }
         if (!o.dump.empty() && !WriteDump(o.dump, engine.scene())) code = 1;
         if (script.failures() > 0) code = 1;
+        if (monkey) {
+            if (monkey->Report(std::cout) > 0) code = 1;
+            monkey.reset();
+        }
         presenter.reset();
         engine.RemoveSystem(script);
     }
     Application::SetBackend(nullptr);
     PlayerPrefs::Close();
+    // A clean monkey run leaves nothing behind; one with findings keeps its progress to look at.
+    if (ownDataDir && code == 0) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
     return code;
 }
 

@@ -311,6 +311,32 @@ bool Scheduler::IsInvoking(const Component& owner, std::string_view method) cons
     return false;
 }
 
+bool Scheduler::TimedWaitPending(bool gameTimeRuns) const {
+    auto live = [&](const Timer& t) {
+        switch (t.kind) {
+            case Kind::Routine: {
+                auto it = records_.find(t.id);
+                return it != records_.end() && it->second.token == t.token;
+            }
+            case Kind::Invoke: {
+                auto it = invokes_.find(t.id);
+                return it != invokes_.end() && it->second.every <= 0;
+            }
+            case Kind::Destroy:
+                return destroys_.count(t.id) != 0;
+        }
+        return false;
+    };
+    // A copy to walk: rare enough (a tool asks when nothing else is going on) to not matter.
+    for (const Heap* heap : {&real_, gameTimeRuns ? &game_ : nullptr}) {
+        if (!heap) continue;
+        Heap h = *heap;
+        for (; !h.empty(); h.pop())
+            if (live(h.top())) return true;
+    }
+    return false;
+}
+
 void Scheduler::DestroyLater(Object& target, double delay) {
     const uint64_t id = nextId_++;
     destroys_[id] = RefBase(&target);

@@ -45,6 +45,12 @@ class Scheduler {
 
     void DestroyLater(Object& target, double delay);
 
+    // Whether something is still waiting on the clock to act: a sequence's timed wait, a
+    // delayed call that fires once, a delayed destroy. Game-time ones count only when
+    // `gameTimeRuns` (at time scale 0 they never come due). Repeating calls do not count: they
+    // never end. For tools that tell a game that is waiting from one that is stuck.
+    bool TimedWaitPending(bool gameTimeRuns) const;
+
     // The frame's resumption points.
     void RunDue();         // game-time and real-time waits, next-frame, until, delayed calls
     void RunFixed();       // after a fixed step
