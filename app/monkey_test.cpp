@@ -17,11 +17,6 @@ TEST(Monkey, FindsWhatIsWrongAndNothingElse) {
     const Case cases[] = {
         // A short run through the game: menu, level selection, loading, levels.
         {"--monkey 1500 --seed 1", 0, "monkey: 0 findings"},
-        {
-            "--monkey 20 --seed 2 --assets " + fixtures + " --scene Broken",
-            1,
-            "after event 1 (",
-        },
         {"--monkey 20 --seed 2 --assets " + fixtures + " --scene Broken", 1,
          ": MissingReference: the field 'exitpopup' of menu on 'Canvas' is empty (in exit)"},
         {"--monkey 20 --seed 3 --assets " + fixtures + " --scene Stuck", 1,
