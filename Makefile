@@ -2,7 +2,7 @@
 BUILD_DIR := build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean format format-check
+.PHONY: all deps configure build run test bench clean format format-check soak check-asan
 
 all: build
 
@@ -25,6 +25,33 @@ test: format-check build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# A long monkey run per seed across the game; fails when any seed finds something (its report
+# and data folder stay for a look).
+SOAK_EVENTS ?= 200000
+SOAK_SEEDS ?= 1 2 3 4
+soak: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target brumbolt
+	@status=0; for s in $(SOAK_SEEDS); do \
+	  echo "== monkey seed $$s, $(SOAK_EVENTS) events"; \
+	  log=$(BUILD_DIR)/soak-$$s.log; \
+	  ./$(BUILD_DIR)/app/brumbolt --monkey $(SOAK_EVENTS) --seed $$s > $$log 2>&1 || status=1; \
+	  grep -v '^\[t=' $$log || true; \
+	done; exit $$status
+
+# The engine and game tests and a monkey run built with the address and undefined-behaviour
+# sanitizers. Undefined behaviour stops the test that hits it; leaks inside the GL driver (not
+# ours) are suppressed by name in tools/lsan.supp.
+ASAN_DIR := build-asan
+SAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
+check-asan: deps
+	@test -f $(ASAN_DIR)/build.ninja || cmake --preset asan
+	@cmake --build $(ASAN_DIR) -j $(JOBS)
+	$(SAN_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure --no-tests=error -j $(JOBS)
+	@$(SAN_ENV) ./$(ASAN_DIR)/app/brumbolt --monkey 3000 --seed 1 > $(ASAN_DIR)/monkey.log 2>&1; \
+	  status=$$?; grep -v '^\[t=' $(ASAN_DIR)/monkey.log || true; exit $$status
 
 format: deps
 	@bash tools/format.sh --fix
