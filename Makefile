@@ -40,12 +40,15 @@ soak: configure
 	done; exit $$status
 
 # The engine and game tests and a monkey run built with the address and undefined-behaviour
-# sanitizers. Undefined behaviour stops the test that hits it; leaks inside the GL driver (not
-# ours) are suppressed by name in tools/lsan.supp.
+# sanitizers. Undefined behaviour stops the test that hits it. Leaks inside the GL driver (not
+# ours) are suppressed by its name in tools/lsan.supp; the driver is unloaded before the leak
+# check, which then cannot name it, so Mesa's software driver is preloaded to stay.
 ASAN_DIR := build-asan
-SAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+GL_DRIVER := $(firstword $(wildcard /usr/lib/*/dri/swrast_dri.so))
+SAN_ENV := ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
+  $(if $(GL_DRIVER),LD_PRELOAD=$(GL_DRIVER))
 check-asan: deps
 	@test -f $(ASAN_DIR)/build.ninja || cmake --preset asan
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
