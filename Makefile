@@ -2,7 +2,7 @@
 BUILD_DIR := build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean format format-check soak check-asan
+.PHONY: all deps configure build run test bench clean format format-check soak check-asan clang fuzz
 
 all: build
 
@@ -55,6 +55,28 @@ check-asan: deps
 	$(SAN_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 	@$(SAN_ENV) ./$(ASAN_DIR)/app/brumbolt --monkey 3000 --seed 1 > $(ASAN_DIR)/monkey.log 2>&1; \
 	  status=$$?; grep -v '^\[t=' $(ASAN_DIR)/monkey.log || true; exit $$status
+
+# The same tree built and tested with clang (warnings as errors there too).
+clang:
+	@bash tools/deps.sh clang
+	@test -f build-clang/build.ninja || cmake --preset clang
+	@cmake --build build-clang -j $(JOBS)
+	ctest --test-dir build-clang --output-on-failure --no-tests=error -j $(JOBS)
+
+# The scene reader's fuzz target for FUZZ_SECONDS. New inputs go to build-fuzz/corpus, inputs
+# that crash or hang to build-fuzz/crashes; keep those under tests/fixtures/hostile/found so the
+# normal suite replays them. The game's scenes, templates and the kept inputs are the seeds.
+FUZZ_DIR := build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz:
+	@bash tools/deps.sh clang
+	@test -f $(FUZZ_DIR)/build.ninja || cmake --preset fuzz
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target scene_fuzz
+	@mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/crashes
+	$(FUZZ_DIR)/fuzz/scene_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 \
+	  -dict=fuzz/scene.dict -artifact_prefix=$(FUZZ_DIR)/crashes/ $(FUZZ_DIR)/corpus \
+	  assets/scenes assets/templates tests/fixtures/hostile
+
 
 format: deps
 	@bash tools/format.sh --fix

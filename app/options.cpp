@@ -86,13 +86,11 @@ Usage:
                                 --data-dir it plays on a fresh data folder of its own
   brumbolt --help               this text
 
-Options of --headless:
+Options of every mode (the game, --headless, --screenshot, --bench-frames):
   --scene NAME      the scene to start with (default Menu)
-  --frames N        run N frames
-  --seconds S       run S seconds of frame time (default 10 when neither is given)
-  --dt S            fixed frame time in seconds, 0.0001 to 1 (default 1/60)
   --seed N          seed of the game's random numbers (default 1)
-  --data-dir DIR    folder of the settings store (default $XDG_DATA_HOME/brumbolt)
+  --data-dir DIR    folder of the settings store and kept navigation meshes
+                    (default $XDG_DATA_HOME/brumbolt)
   --assets DIR      folder holding scenes/ and templates/ (default the game's own)
   --script FILE     commands to play, one a line:
                       at SECONDS click PATH
@@ -102,10 +100,14 @@ Options of --headless:
                     PATH is an object's hierarchy path (HUD/PausePopup/Resume), NAME a key's
                     SDL name (0, 1, Escape, F). SECONDS count from the start of the run.
   --dump FILE       after the run, write the whole scene as JSON
-Options of every run:
   --ads LIST        placements (0 to 4) that have a rewarded video, e.g. 2,3 (default none)
   --store-host HOST host of the store page the rate button opens (default play.google.com);
                     anything but a bare host name keeps the default
+Options of the game, --headless and --screenshot:
+  --frames N        run N frames
+  --seconds S       run S seconds of frame time (--headless: default 10 when neither is given)
+Options of the fixed frame time runs (--headless, --screenshot, --monkey):
+  --dt S            fixed frame time in seconds, 0.0001 to 1 (default 1/60)
 Log lines are printed as [t=SECONDS f=FRAME] text, t counting from the start of the run.
 )";
 }

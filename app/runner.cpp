@@ -18,7 +18,9 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/nav/nav_mesh_cache.h"
 #include "platform/packages/ad_service.h"
+#include "platform/packages/java_bridge.h"
 #include "platform/packages/store_page.h"
 #include "platform/scene/dump.h"
 #include "platform/scene/scene_manager.h"
@@ -230,9 +232,13 @@ int Run(const Options& o, RunMode mode) {
     PlayerPrefs::Open(dataDir);
     // Beside the settings store, where a player (or a bug report) finds it.
     InstallCrashReport(dataDir);
+    // A level's walkers pay the mesh build once per install; later loads read it back.
+    NavMeshCache::SetDirectory((std::filesystem::path(dataDir) / "navmesh").string());
     AdService::Instance().SetRewardedPlacements(o.rewardedAds);
     if (o.storeHost) StorePage::SetHost(*o.storeHost);
     if (window) Application::SetBackend(window.get());
+    // Java answers only on Android; elsewhere the bridge records and sharing uses the clipboard.
+    JavaBridge::SetBackend(AndroidJavaBackend());
 
     int code = 0;
     {
@@ -264,6 +270,7 @@ int Run(const Options& o, RunMode mode) {
         auto next = last;
         const auto loopStart = last;
         double firstFrameMs = -1;
+        long long drawn = 0;  // an interrupted benchmark reports the frames it did draw
         for (long long f = 0;; ++f) {
             if (engine.quitRequested && monkey && !monkey->done()) {
                 // A player who quits comes back: the monkey starts the game over and plays on.
@@ -291,7 +298,11 @@ int Run(const Options& o, RunMode mode) {
                 last = now;
             }
             engine.Frame(dt);
-            if (window && measured) window->Present();
+            if (window && measured)
+                window->Present();
+            else if (window)
+                window->EndUnshownFrame();
+            ++drawn;
             if (firstFrameMs < 0 && window) {
                 if (mode == RunMode::Bench) glFinish();
                 firstFrameMs =
@@ -313,9 +324,9 @@ int Run(const Options& o, RunMode mode) {
             std::printf(
                 "%lld frames of scene %s at %dx%d%s: %.1f frames per second (%.2f ms a frame); "
                 "first frame drawn %.0f ms after start\n",
-                frames, o.scene.c_str(), window->width(), window->height(),
-                window->offscreen() ? " (offscreen)" : "", secs > 0 ? frames / secs : 0.0,
-                frames > 0 ? secs * 1000 / frames : 0.0, firstFrameMs);
+                drawn, o.scene.c_str(), window->width(), window->height(),
+                window->offscreen() ? " (offscreen)" : "", secs > 0 ? drawn / secs : 0.0,
+                drawn > 0 ? secs * 1000 / drawn : 0.0, firstFrameMs);
         }
         if (mode == RunMode::Screenshot) {
             std::string error;
@@ -325,6 +336,11 @@ int Run(const Options& o, RunMode mode) {
                 code = 1;
             }
         }
+        for (auto& why : scenes.failedLoads()) {
+            std::cerr << "brumbolt: a scene failed to load: " << why << "\n";
+            code = 1;
+        }
+        engine.ReportRepeats();
         if (!o.dump.empty() && !WriteDump(o.dump, engine.scene())) code = 1;
         if (script.failures() > 0) code = 1;
         if (monkey) {

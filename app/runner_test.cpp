@@ -159,6 +159,46 @@ TEST_F(RunnerTest, RefusesWhatItCannotUse) {
     }
 }
 
+TEST_F(RunnerTest, ABrokenLevelFileFailsTheRunAndIsNamed) {
+    // The game's own scenes, with a level scene cut short.
+    const fs::path game = dir / "game";
+    fs::copy(std::string(BB_SOURCE_DIR) + "/assets", game, fs::copy_options::recursive);
+    std::ofstream(game / "scenes" / "1.json", std::ios::trunc)
+        << R"({ "scene": "1", "objects": [ )";
+    Result r = RunBrumbolt("--headless --assets " + game.string() + " --data-dir " +
+                           (dir / "data").string() + " --scene Loading --seconds 4 --dump " +
+                           (dir / "dump.json").string());
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(
+        r.out.find("brumbolt: a scene failed to load: " + (game / "scenes" / "1.json").string()),
+        std::string::npos)
+        << r.out;
+    std::ifstream dump(dir / "dump.json");
+    EXPECT_EQ(nlohmann::json::parse(dump)["scene"], "Menu") << "back at the menu";
+}
+
+// Each option is listed under a heading that names every mode taking it.
+TEST(Options, HelpSaysWhichModesTakeEachOption) {
+    const std::string help = HelpText();
+    auto heading = [&](const std::string& option) {
+        const size_t at = help.find("\n  " + option + " ");
+        if (at == std::string::npos) return std::string("(not listed)");
+        const size_t h = help.rfind("\nOptions of ", at);
+        return help.substr(h + 1, help.find('\n', h + 1) - h - 1);
+    };
+    const std::string every =
+        "Options of every mode (the game, --headless, --screenshot, --bench-frames):";
+    const std::pair<const char*, std::string> cases[] = {
+        {"--script", every},
+        {"--data-dir", every},
+        {"--seed", every},
+        {"--ads", every},
+        {"--store-host", every},
+        {"--dt", "Options of the fixed frame time runs (--headless, --screenshot, --monkey):"},
+    };
+    for (const auto& [option, want] : cases) EXPECT_EQ(heading(option), want) << option;
+}
+
 TEST_F(RunnerTest, TheGamesOwnScenesValidate) {
     Result r = RunBrumbolt("--validate " + std::string(BB_SOURCE_DIR) + "/assets/scenes");
     EXPECT_EQ(r.code, 0) << r.out;

@@ -219,7 +219,9 @@ TEST_F(ProgressStore, UnlockingOnlyEverRaises) {
         int openlevel;
         bool logged;
     };
-    const Case cases[] = {{3, 5, false}, {5, 5, false}, {6, 6, true}, {13, 13, true}};
+    // Past the last level that has content (12) there is nothing to open.
+    const Case cases[] = {
+        {3, 5, false}, {5, 5, false}, {6, 6, true}, {12, 12, true}, {13, 5, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levelNo);
         PlayerPrefs::SetInt("openlevel", 5);

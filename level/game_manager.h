@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/packages/ad_service.h"
+#include "platform/ui/text.h"
 
 namespace brumbolt {
 
@@ -25,6 +26,8 @@ class GameManager : public bb::Behaviour {
     bb::Ref<bb::GameObject> star2;
     bb::Ref<bb::GameObject> star3;
     bb::Ref<bb::GameObject> native;  // the native-ad holder: shows an ad while active
+    bb::Ref<bb::Text> coinsText;     // on the success popup: what the win paid
+    int coinsPaid = 0;               // set by the first success of the scene
 
     void onSuccess();
     void onFail();
@@ -41,6 +44,10 @@ class GameManager : public bb::Behaviour {
     void onRateUs();
     void OnRateUsLater();
     void onHideObjective();
+    // The success or the failure sequence has begun.
+    bool levelEnded() const { return ended_; }
+    // The failure screen was put up without the failure sequence.
+    void FailureShown() { ended_ = true; }
 
     void Start() override;
     void Update() override;
@@ -55,7 +62,12 @@ class GameManager : public bb::Behaviour {
     bb::Routine FailSequence();
     void SkipWatched();
 
+    // Stars for the time left on the objective: one to three in a timed level, none otherwise.
+    int Stars() const;
+
     std::vector<bb::AdService::HandlerId> skipHandlers_;
+    bool paid_ = false;
+    bool ended_ = false;
 };
 
 }  // namespace brumbolt

@@ -174,6 +174,22 @@ void LevelManager::Failed() {
     AudioManager->PlaySound(AudioManager->Lose);
 }
 
+void LevelManager::MarkFailed() {
+    UseTimer = false;
+    failed_ = true;
+}
+
+// Asked again every frame the condition holds: the first call ends the level, the rest find it
+// ended.
+void LevelManager::MissionSucceeded() {
+    if (ended()) return;
+    succeeded_ = true;
+    UseTimer = false;
+    EventCamera->SetActive(true);
+    gameManager->onSuccess();
+    AudioManager->PlaySound(AudioManager->Win);
+}
+
 void LevelManager::SetPlayerState(PlayerState state) {
     PlayerCurrentState = state;
 }
@@ -318,6 +334,7 @@ BB_REGISTER(LevelManager, "LevelManager") {
     type.Op("TaskCompleted", &LevelManager::TaskCompleted);
     type.Op("TaskFailed", &LevelManager::TaskFailed);
     type.Op("Failed", &LevelManager::Failed);
+    type.Op("MissionSucceeded", &LevelManager::MissionSucceeded);
     type.Op("SetPlayerState", &LevelManager::SetPlayerState);
     type.Op("getPlayerState", &LevelManager::getPlayerState);
     type.Op("getLevelNumber", &LevelManager::getLevelNumber);

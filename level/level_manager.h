@@ -70,6 +70,8 @@ class LevelManager : public bb::Behaviour {
     void TaskCompleted(const std::string& taskName);
     void TaskFailed(int failedTask);
     void Failed();
+    // A mission component whose own condition wins the level, whatever objective is current.
+    void MissionSucceeded();
     void SetPlayerState(PlayerState state);
     PlayerState getPlayerState() const;
     int getLevelNumber() const;
@@ -77,6 +79,12 @@ class LevelManager : public bb::Behaviour {
     void cutscenefortutorial();
     void EndCutscene();
     void ResumeCheckPoint();
+    // The level failed by a path that shows its own failure screen: the timer stops and nothing
+    // reported afterwards counts, as after `Failed`, but no second failure sequence starts.
+    void MarkFailed();
+    bool hasFailed() const { return failed_; }
+    // Won or failed: a level ends once, and what comes after changes nothing.
+    bool hasEnded() const { return ended(); }
 
     void Start() override;
     void Update() override;
@@ -98,8 +106,9 @@ class LevelManager : public bb::Behaviour {
     // The level's last objective was counted: what is reported after that changes nothing.
     bool won() const { return ObjectiveCount > 0 && ObjectiveCompleted >= ObjectiveCount; }
     // Won or failed: a level ends once, and what comes after changes nothing.
-    bool ended() const { return won() || failed_; }
+    bool ended() const { return won() || failed_ || succeeded_; }
     bool failed_ = false;
+    bool succeeded_ = false;  // won by a mission component rather than by the last objective
 
     bb::Event::ListenerId skipListener_ = 0;
 };

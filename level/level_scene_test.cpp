@@ -27,8 +27,10 @@ class LevelSceneTest : public LevelTest {
         scenes =
             std::make_unique<SceneManager>(*engine, std::string(BB_SOURCE_DIR) + "/assets", true);
     }
-    // The level chosen in the store, as the level selection leaves it, then its scene.
+    // The level chosen in the store, as the level selection leaves it, then its scene; level 1's
+    // tutorial pages were seen on an earlier run.
     void OpenLevel(int n, int open = 12) {
+        PlayerPrefs::SetInt("p1", 1);
         PlayerPrefs::SetInt("openlevel", open);
         PlayerPrefs::SetInt("key", n);
         Open();
@@ -108,8 +110,7 @@ TEST_F(LevelSceneTest, LevelOneFromStartToSuccess) {
     EXPECT_TRUE(Active("EventCamera"));
 }
 
-// The developer key does not stop the timer, so the stars count the time left when they are
-// given out, 2 s after the key.
+// Any success stops the timer, the developer key's too: the stars count the time left then.
 TEST_F(LevelSceneTest, StarsByTheTimeLeft) {
     struct Case {
         float left;
@@ -119,7 +120,7 @@ TEST_F(LevelSceneTest, StarsByTheTimeLeft) {
         SCOPED_TRACE(c.left);
         OpenLevel(1);
         Play();
-        current().ObjectiveTimer = c.left + 2 + 2.0f / 60;
+        current().ObjectiveTimer = c.left + 2.0f / 60;
         Release("1");
         Until([&] { return Active("PopCanvas/LevelUpPopup"); });
         EXPECT_NEAR(current().ObjectiveTimer, c.left, 1e-3);
@@ -158,6 +159,57 @@ TEST_F(LevelSceneTest, KeyZeroFailsAndThePopupsLeadOn) {
         EXPECT_EQ(SceneManager::activeSceneName(), c.scene);
         EXPECT_EQ(PlayerPrefs::GetInt("key"), c.keyAfter);
     }
+}
+
+TEST_F(LevelSceneTest, NextAfterTheLastLevelLeadsToTheLevelSelectionWithNothingPastIt) {
+    OpenLevel(12, 12);
+    Play();
+    Release("1");
+    Until([&] { return Active("PopCanvas/LevelUpPopup"); });
+    Tap("PopCanvas/LevelUpPopup/Next");
+    Frames(2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "levelselecion");
+    EXPECT_EQ(PlayerPrefs::GetInt("openlevel"), 12);
+    EXPECT_EQ(PlayerPrefs::GetInt("key"), 12);
+}
+
+TEST_F(LevelSceneTest, AStoredLevelWithNoContentReturnsToTheLevelSelection) {
+    for (int key : {13, 0}) {
+        SCOPED_TRACE(key);
+        Debug::Clear();
+        OpenLevel(key, 12);
+        Frames(1);
+        EXPECT_EQ(SceneManager::activeSceneName(), "levelselecion");
+        EXPECT_EQ(Debug::Count("Level " + std::to_string(key) +
+                               " has no content; back to the level selection"),
+                  1u);
+    }
+}
+
+TEST_F(LevelSceneTest, AWatchedSkipOpensTheNextLevelForGoodAndChoosesIt) {
+    AdService::Instance().SetRewardedPlacements({2});
+    OpenLevel(2, 2);
+    Play();
+    Release("0");
+    Until([&] { return Active("PopCanvas/LevelFailPopup"); });
+    Tap("PopCanvas/LevelFailPopup/SkipLevel");
+    AdService::Instance().Advance(AdService::kRewardedSeconds);
+    Frames(2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "levelselecion");
+    EXPECT_EQ(PlayerPrefs::GetInt("openlevel"), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("key"), 3);
+}
+
+TEST_F(LevelSceneTest, ASuccessByTheDeveloperKeyStopsTheTimer) {
+    OpenLevel(1);
+    Play();
+    ASSERT_TRUE(current().isTimeTrial);
+    ASSERT_TRUE(current().UseTimer);
+    Release("1");
+    Seconds(current().ObjectiveTimer + 5);
+    EXPECT_FALSE(current().UseTimer);
+    EXPECT_TRUE(Active("PopCanvas/LevelUpPopup"));
+    EXPECT_FALSE(Active("PopCanvas/LevelFailPopup"));
 }
 
 // The monster walks with the keys seen from its camera, the camera follows, and taking the

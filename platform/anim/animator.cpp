@@ -69,6 +69,7 @@ double Animator::Normalized(const LayerRun& run, int li) const {
 void Animator::Enter(int li, int si, double seconds, double fade, const char* cause) {
     LayerRun& run = runs_[li];
     run.fadingFrom = fade > 0 && run.entered ? run.state : -1;
+    run.fromTime = run.time;
     run.fadeElapsed = 0;
     run.fadeDuration = fade;
     run.state = si;
@@ -301,6 +302,7 @@ void Animator::Update() {
         run.time += step * layer.states[run.state].speed;
         bool fading = false;
         if (run.fadingFrom >= 0) {
+            run.fromTime += step * layer.states[run.fadingFrom].speed;
             run.fadeElapsed += step;
             fading = run.fadeElapsed < run.fadeDuration - Time::kEpsilon;
             if (!fading) run.fadingFrom = -1;
@@ -320,6 +322,22 @@ void Animator::Update() {
             }
         ApplyPose(li);
     }
+}
+
+bool Animator::GetPlaying(int layer, Playing& out) const {
+    if (!built_ || layer < 0 || layer >= static_cast<int>(runs_.size())) return false;
+    const LayerRun& run = runs_[layer];
+    if (!run.entered) return false;
+    const auto& states = built_->layers[layer].states;
+    out = {};
+    out.state = &states[run.state];
+    out.time = run.time;
+    if (run.fadingFrom >= 0 && run.fadeDuration > 0) {
+        out.from = &states[run.fadingFrom];
+        out.fromTime = run.fromTime;
+        out.weight = static_cast<float>(std::clamp(run.fadeElapsed / run.fadeDuration, 0.0, 1.0));
+    }
+    return true;
 }
 
 void Animator::ApplyPose(int li) {

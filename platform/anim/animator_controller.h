@@ -17,7 +17,8 @@
 //         { "from": "Idle", "to": "Open", "conditions": [ { "parameter": "door", "mode": "Equals",
 //         "value": 1 } ] } ] } ] }
 //
-// States: `length` in seconds (default 1), `loop` (default false), `speed` (default 1), and an
+// States: `length` in seconds (default 1), `loop` (default false), `speed` (default 1), `clip`
+// (the name of a clip of the object's model, which the state plays at its own speed), and an
 // optional pose: `position` and/or `rotation` (Euler degrees) of the object in its parent. A
 // state with a pose moves the object there from wherever it was when the state was entered,
 // over the state's length, so doors, lifts and barriers can be authored without clips.
@@ -61,6 +62,7 @@ struct AnimatorControllerData {
         float length = 1;
         bool loop = false;
         float speed = 1;
+        std::string clip;                 // the model's clip it plays; empty: none
         std::optional<Vector3> position;  // local pose reached at the end of the state
         std::optional<Vector3> rotation;  // Euler degrees
         bool hasPose() const { return position || rotation; }

@@ -282,7 +282,7 @@ TEST_F(AnimatorTest, BrokenControllersAreLoadErrorsAtTheirPath) {
               "trigger, bool, int, float)"},
         {R"({ "layers": [ { "states": [ { "name": "Idle", "lenght": 2 } ] } ] })",
          at + ".layers[0].states[0].lenght: error: unexpected key of a state (expected name, "
-              "length, loop, speed, position, rotation)"},
+              "length, loop, speed, position, rotation, clip)"},
         {R"({ "layers": [ { "states": [ { "name": "Open", "position": [0, 3] } ] } ] })",
          at + ".layers[0].states[0].position: error: expected three numbers, found a list"},
         {R"({ "layers": [ { "states": [ { "name": "Idle" }, { "name": "Idle" } ] } ] })",

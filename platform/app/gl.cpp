@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace bb::gl {
 
@@ -79,6 +80,15 @@ bool Texture::FromSurface(SDL_Surface* s) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  rgba->pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    opaque = true;
+    for (int y = 0; y < rgba->h && opaque; ++y) {
+        const auto* row = static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[x * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -98,40 +108,53 @@ bool Texture::FromFile(const std::string& file) {
 }
 
 namespace {
-const char* kQuadVs = R"(#version 330 core
+const char* kQuadVs = R"(
 layout(location = 0) in vec2 pos;
 layout(location = 1) in vec2 uv;
+layout(location = 2) in vec2 local;
 uniform vec2 screen;
 out vec2 vUv;
 out vec2 vLocal;
-layout(location = 2) in vec2 local;
 void main() {
     vUv = uv;
     vLocal = local;
     gl_Position = vec4(pos.x / screen.x * 2.0 - 1.0, 1.0 - pos.y / screen.y * 2.0, 0.0, 1.0);
 })";
-const char* kQuadFs = R"(#version 330 core
+const char* kQuadFs = R"(
 in vec2 vUv;
 in vec2 vLocal;
 uniform sampler2D tex;
 uniform vec4 color;
-uniform int radial;
 uniform float amount;
 uniform float startAngle;
 out vec4 frag;
 void main() {
-    if (radial == 1) {
-        vec2 d = vLocal - vec2(0.5);
-        float a = atan(d.x, d.y) - startAngle;
-        a = mod(a + 6.2831853, 6.2831853);
-        if (a > amount * 6.2831853) discard;
-    }
+#if KIND == 2
+    vec2 d = vLocal - vec2(0.5);
+    float a = atan(d.x, d.y) - startAngle;
+    a = mod(a + 6.2831853, 6.2831853);
+    if (a > amount * 6.2831853) discard;
+#endif
+#if KIND == 0
+    frag = color;
+#else
     frag = texture(tex, vUv) * color;
+#endif
 })";
 }  // namespace
 
 bool QuadDrawer::Init(std::string& error) {
-    if (!program_.Build(kQuadVs, kQuadFs, error)) return false;
+    for (int k = 0; k < kKinds; ++k) {
+        const std::string head = "#version 330 core\n#define KIND " + std::to_string(k) + "\n";
+        Variant& v = variants_[k];
+        if (!v.program.Build((head + kQuadVs).c_str(), (head + kQuadFs).c_str(), error))
+            return false;
+        v.screen = v.program.Uniform("screen");
+        v.tex = v.program.Uniform("tex");
+        v.color = v.program.Uniform("color");
+        v.amount = v.program.Uniform("amount");
+        v.startAngle = v.program.Uniform("startAngle");
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -155,18 +178,21 @@ void QuadDrawer::Begin(int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+    blending_ = true;
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    program_.Use();
-    glUniform2f(program_.Uniform("screen"), static_cast<float>(width_),
-                static_cast<float>(height_));
-    glUniform1i(program_.Uniform("tex"), 0);
+    for (Variant& v : variants_) {
+        v.program.Use();
+        glUniform2f(v.screen, static_cast<float>(width_), static_cast<float>(height_));
+        if (v.tex >= 0) glUniform1i(v.tex, 0);
+    }
+    bound_ = kKinds - 1;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glActiveTexture(GL_TEXTURE0);
 }
 
 void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, Fill fill,
-                      float amount, int origin) {
+                      float amount, int origin, bool textureOpaque) {
     if (color.a <= 0 || rect.z <= 0 || rect.w <= 0) return;
     amount = std::clamp(amount, 0.0f, 1.0f);
     float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.z, y1 = rect.y + rect.w;
@@ -194,15 +220,35 @@ void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, F
                                {x1, y1, u1, v1, 1, 0}, {x0, y0, u0, v0, 0, 1},
                                {x1, y1, u1, v1, 1, 0}, {x0, y1, u0, v1, 0, 0}};
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof verts, verts);
-    glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
-    glUniform4f(program_.Uniform("color"), color.r, color.g, color.b, color.a);
-    glUniform1i(program_.Uniform("radial"), fill == Fill::Radial ? 1 : 0);
-    glUniform1f(program_.Uniform("amount"), amount);
-    glUniform1f(program_.Uniform("startAngle"), static_cast<float>(origin) * 1.5707963f);
+    // A radial fill samples the white texture when it has none, as every kind once did.
+    const int kind = fill == Fill::Radial ? kRadial : texture ? kTextured : kSolid;
+    Variant& v = variants_[kind];
+    if (bound_ != kind) {
+        v.program.Use();
+        bound_ = kind;
+    }
+    if (kind != kSolid) glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
+    // Full alpha over an opaque picture (or none) replaces what is beneath exactly as blending
+    // would, so the blend can go.
+    const bool opaque = color.a >= 1 && kind != kRadial && (!texture || textureOpaque);
+    if (opaque == blending_) {
+        if (opaque)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
+        blending_ = !opaque;
+    }
+    glUniform4f(v.color, color.r, color.g, color.b, color.a);
+    if (kind == kRadial) {
+        glUniform1f(v.amount, amount);
+        glUniform1f(v.startAngle, static_cast<float>(origin) * 1.5707963f);
+    }
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
 void QuadDrawer::End() {
+    if (!blending_) glEnable(GL_BLEND);
+    blending_ = true;
     glBindVertexArray(0);
 }
 

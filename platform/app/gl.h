@@ -35,6 +35,7 @@ GLuint WhiteTexture();
 struct Texture {
     GLuint id = 0;
     int width = 0, height = 0;
+    bool opaque = false;  // every pixel's alpha is full: drawn untinted-alpha it needs no blending
     Texture() = default;
     ~Texture();
     Texture(const Texture&) = delete;
@@ -44,20 +45,31 @@ struct Texture {
 };
 
 // Quads in window pixels: solid, textured, tinted, clipped to a horizontal, vertical or radial
-// fill. One buffer, drawn as it goes: the UI has few elements.
+// fill. One buffer, drawn as it goes: the UI has few elements. On the software renderer the
+// cost is in the pixels, so each quad gets the plainest program that draws it (a solid colour
+// fetches no texture, only a radial fill pays for its angle test) and opaque quads skip the
+// blend, which reads back every pixel beneath.
 class QuadDrawer {
   public:
     bool Init(std::string& error);
     void Begin(int width, int height);
     enum class Fill { None, Horizontal, Vertical, Radial };
     // Rect (x, y, w, h); `texture` 0 for a solid colour; `amount` 0..1 for fills; `origin`
-    // which side a linear fill starts from, or (for radial) where the sweep starts.
+    // which side a linear fill starts from, or (for radial) where the sweep starts;
+    // `textureOpaque` that the texture has full alpha everywhere (Texture::opaque).
     void Draw(const Vector4& rect, const Color& color, GLuint texture = 0, Fill fill = Fill::None,
-              float amount = 1, int origin = 0);
+              float amount = 1, int origin = 0, bool textureOpaque = false);
     void End();
 
   private:
-    Program program_;
+    enum Kind { kSolid, kTextured, kRadial, kKinds };
+    struct Variant {
+        Program program;
+        GLint screen = -1, tex = -1, color = -1, amount = -1, startAngle = -1;
+    };
+    Variant variants_[kKinds];
+    int bound_ = -1;
+    bool blending_ = true;
     GLuint vao_ = 0, vbo_ = 0;
     GLuint white_ = 0;
     int width_ = 1, height_ = 1;

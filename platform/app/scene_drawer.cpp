@@ -1,58 +1,114 @@
 #include "platform/app/scene_drawer.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
-#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/skinned_mesh_renderer.h"
 
 namespace bb {
 namespace {
-const char* kLitVs = R"(#version 330 core
+// Per instance: the model matrix (locations 3 to 6), its normal matrix (7 to 9), the colour (10).
+// Models add their vertex colour (11) and up to four palette entries with weights (12, 13).
+const char* kLitVs = R"(
 layout(location = 0) in vec3 pos;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
-uniform mat4 model;
+layout(location = 3) in mat4 model;
+layout(location = 7) in mat3 normalMat;
+layout(location = 10) in vec4 color;
+#if SKINNED
+layout(location = 11) in vec4 vertexColor;
+layout(location = 12) in vec4 joints;
+layout(location = 13) in vec4 weights;
+uniform mat4 palette[PALETTE];
+#endif
 uniform mat4 viewProj;
-uniform mat3 normalMat;
+uniform mat4 lightViewProj;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+out vec4 vShadow;
 void main() {
+#if SKINNED
+    mat4 skin = palette[int(joints.x)] * weights.x + palette[int(joints.y)] * weights.y +
+                palette[int(joints.z)] * weights.z + palette[int(joints.w)] * weights.w;
+    vec4 world = model * (skin * vec4(pos, 1.0));
+    vNormal = normalMat * (mat3(skin) * normal);
+    vColor = color * vertexColor;
+#else
+    vec4 world = model * vec4(pos, 1.0);
     vNormal = normalMat * normal;
+    vColor = color;
+#endif
     vUv = uv;
-    gl_Position = viewProj * model * vec4(pos, 1.0);
+    vWorld = world.xyz;
+#if DEPTH
+    gl_Position = lightViewProj * world;
+#else
+    vShadow = lightViewProj * world;
+    gl_Position = viewProj * world;
+#endif
 })";
 // lighting: 0 lit, 1 unlit, 2 self-illuminated (lit, but never darker than its own colour).
-const char* kLitFs = R"(#version 330 core
+// Ambient light comes from a sky above and the ground below; the sun's share is cut where the
+// shadow map sees something nearer the sun; far away everything fades into the horizon's haze.
+const char* kLitFs = R"(
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+in vec4 vShadow;
 uniform sampler2D tex;
-uniform vec4 color;
+uniform sampler2DShadow shadowMap;
 uniform int lighting;
 uniform vec3 lightDir;
 uniform vec3 lightColor;
 uniform vec3 ambient;
+uniform vec3 eye;
+uniform vec3 fogColor;
+uniform vec2 fogRange;
 out vec4 frag;
 void main() {
-    vec4 base = texture(tex, vUv) * color;
-    if (lighting == 1) { frag = base; return; }
-    float d = max(dot(normalize(vNormal), -lightDir), 0.0);
-    vec3 lit = base.rgb * (ambient + lightColor * d);
-    if (lighting == 2) lit = max(lit, base.rgb * 0.8);
-    frag = vec4(lit, base.a);
+#if DEPTH
+    frag = vec4(1.0);
+#else
+#if TEXTURED
+    vec4 base = texture(tex, vUv) * vColor;
+#else
+    vec4 base = vColor;
+#endif
+    float fog = clamp((distance(vWorld, eye) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
+    if (lighting == 1) { frag = vec4(mix(base.rgb, fogColor, fog * 0.6), base.a); return; }
+    vec3 n = normalize(vNormal);
+    float d = max(dot(n, -lightDir), 0.0);
+    vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    float lit = 1.0;
+    if (d > 0.0 && all(greaterThan(s, vec3(0.0))) && all(lessThan(s, vec3(1.0))))
+        lit = mix(0.35, 1.0, texture(shadowMap, vec3(s.xy, s.z - 0.0015)));
+    vec3 hemi = ambient * mix(0.6, 1.15, n.y * 0.5 + 0.5);
+    vec3 c = base.rgb * (hemi + lightColor * d * lit);
+    if (lighting == 2) c = max(c, base.rgb * 0.8);
+    frag = vec4(mix(c, fogColor, fog), base.a);
+#endif
 })";
+// At the far plane itself, so with the depth test it fills exactly the pixels nothing covers.
 const char* kSkyVs = R"(#version 330 core
 out vec2 vPos;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
     vPos = p;
-    gl_Position = vec4(p, 0.999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 })";
 const char* kSkyFs = R"(#version 330 core
 in vec2 vPos;
@@ -61,14 +117,99 @@ uniform vec4 horizon;
 out vec4 frag;
 void main() { frag = mix(horizon, top, clamp(vPos.y * 0.5 + 0.5, 0.0, 1.0)); }
 )";
+
+constexpr int kModelAttr = 3, kNormalAttr = 7, kColorAttr = 10;
+constexpr int kVertexColorAttr = 11, kJointsAttr = 12, kWeightsAttr = 13;
+constexpr int kShadowSize = 1024;
+constexpr float kShadowReach = 45;  // metres around the point the camera looks at
+
+int LightingCode(const Shader& s) {
+    return s.lighting == Shader::Lighting::Unlit             ? 1
+           : s.lighting == Shader::Lighting::SelfIlluminated ? 2
+                                                             : 0;
+}
+
 }  // namespace
+
+// The view's six planes (x·n + d >= 0 inside), from the combined matrix, for -w <= z <= w clips.
+struct SceneDrawer::Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+        for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool Outside(const Vector3& c, float radius) const {
+        for (const auto& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -radius) return true;
+        return false;
+    }
+};
+
+bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, std::string& error) {
+    const std::string head = std::string("#version 330 core\n#define TEXTURED ") +
+                             (textured ? "1" : "0") + "\n#define SKINNED " + (skinned ? "1" : "0") +
+                             "\n#define DEPTH " + (depth ? "1" : "0") + "\n#define PALETTE " +
+                             std::to_string(Model::kMaxPalette) + "\n";
+    if (!program.Build((head + kLitVs).c_str(), (head + kLitFs).c_str(), error)) return false;
+    lightViewProj = program.Uniform("lightViewProj");
+    shadowMap = program.Uniform("shadowMap");
+    eye = program.Uniform("eye");
+    fogColor = program.Uniform("fogColor");
+    fogRange = program.Uniform("fogRange");
+    palette = program.Uniform("palette");
+    viewProj = program.Uniform("viewProj");
+    lightDir = program.Uniform("lightDir");
+    lightColor = program.Uniform("lightColor");
+    ambient = program.Uniform("ambient");
+    tex = program.Uniform("tex");
+    lighting = program.Uniform("lighting");
+    return true;
+}
 
 bool SceneDrawer::Init(const std::string& assetsDir, std::string& error) {
     assetsDir_ = assetsDir;
-    if (!lit_.Build(kLitVs, kLitFs, error)) return false;
+    for (int i = 0; i < 4; ++i)
+        if (!lit_[i].Build(i & 1, i & 2, false, error)) return false;
+    if (!depth_[0].Build(false, false, true, error) || !depth_[1].Build(false, true, true, error))
+        return false;
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        error = "the shadow map's frame buffer is incomplete";
+        return false;
+    }
+    glGenBuffers(1, &modelInstances_);
     if (!sky_.Build(kSkyVs, kSkyFs, error)) return false;
+    skyTop_ = sky_.Uniform("top");
+    skyHorizon_ = sky_.Uniform("horizon");
     white_ = gl::WhiteTexture();
+    textureIds_ = {0};
     glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &instances_);
     return true;
 }
 
@@ -78,6 +219,16 @@ SceneDrawer::~SceneDrawer() {
         glDeleteBuffers(1, &m.ebo);
         glDeleteVertexArrays(1, &m.vao);
     }
+    for (auto& [k, m] : modelMeshes_) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+    for (auto& [k, t] : modelTextures_) glDeleteTextures(1, &t);
+    if (instances_) glDeleteBuffers(1, &instances_);
+    if (modelInstances_) glDeleteBuffers(1, &modelInstances_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (white_) glDeleteTextures(1, &white_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
@@ -88,13 +239,18 @@ const SceneDrawer::MeshBuffers& SceneDrawer::Mesh(int primitive) {
     const PrimitiveMeshData& d = PrimitiveMesh(static_cast<PrimitiveType>(primitive));
     std::vector<float> interleaved;
     interleaved.reserve(d.vertexCount() * 8);
+    Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (size_t i = 0; i < d.vertexCount(); ++i) {
-        interleaved.insert(
-            interleaved.end(),
-            {d.positions[i * 3], d.positions[i * 3 + 1], d.positions[i * 3 + 2], d.normals[i * 3],
-             d.normals[i * 3 + 1], d.normals[i * 3 + 2], d.uvs[i * 2], d.uvs[i * 2 + 1]});
+        const Vector3 p(d.positions[i * 3], d.positions[i * 3 + 1], d.positions[i * 3 + 2]);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+        interleaved.insert(interleaved.end(),
+                           {p.x, p.y, p.z, d.normals[i * 3], d.normals[i * 3 + 1],
+                            d.normals[i * 3 + 2], d.uvs[i * 2], d.uvs[i * 2 + 1]});
     }
     MeshBuffers m;
+    m.centre = (lo + hi) * 0.5f;
+    m.halfSize = (hi - lo) * 0.5f;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ebo);
@@ -115,6 +271,11 @@ const SceneDrawer::MeshBuffers& SceneDrawer::Mesh(int primitive) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(6 * sizeof(float)));
+    // The instance attributes read the shared instance buffer; DrawRun points them at its run.
+    for (int a = kModelAttr; a <= kColorAttr; ++a) {
+        glEnableVertexAttribArray(static_cast<GLuint>(a));
+        glVertexAttribDivisor(static_cast<GLuint>(a), 1);
+    }
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(d.indices.size());
     return meshes_[primitive] = m;
@@ -133,25 +294,49 @@ const gl::Texture* SceneDrawer::TextureFor(const std::string& asset) {
     return (textures_[asset] = std::move(tex)).get();
 }
 
-void SceneDrawer::Draw(const Scene& scene, int width, int height) {
+// Key layout: texture slot above bit 8, lighting in bits 4-7, mesh in bits 0-3.
+void SceneDrawer::DrawRun(size_t first, size_t count, bool depth) {
+    const uint64_t key = order_[first].key;
+    const int primitive = static_cast<int>(key & 0xf);
+    const int lighting = static_cast<int>((key >> 4) & 0xf);
+    const uint32_t slot = static_cast<uint32_t>(key >> 8);
+    if (depth) {
+        if (lighting == 1) return;  // unlit things (markers, arrows) cast no shadow
+        Bind(depth_[0], kDepthPrimitive);
+    } else {
+        const int program = slot ? 1 : 0;
+        Bind(lit_[program], program);
+        glUniform1i(lit_[program].lighting, lighting);
+        if (slot) glBindTexture(GL_TEXTURE_2D, textureIds_[slot]);
+    }
+
+    const MeshBuffers& mb = Mesh(primitive);
+    glBindVertexArray(mb.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    const GLsizei stride = sizeof(Instance);
+    const size_t at = first * sizeof(Instance);
+    const auto offset = [&](size_t bytes) { return reinterpret_cast<void*>(at + bytes); };
+    for (size_t c = 0; c < 4; ++c)
+        glVertexAttribPointer(static_cast<GLuint>(kModelAttr + c), 4, GL_FLOAT, GL_FALSE, stride,
+                              offset(offsetof(Instance, model) + sizeof(float) * 4 * c));
+    for (size_t c = 0; c < 3; ++c)
+        glVertexAttribPointer(static_cast<GLuint>(kNormalAttr + c), 3, GL_FLOAT, GL_FALSE, stride,
+                              offset(offsetof(Instance, normal) + sizeof(float) * 3 * c));
+    glVertexAttribPointer(kColorAttr, 4, GL_FLOAT, GL_FALSE, stride,
+                          offset(offsetof(Instance, color)));
+    glDrawElementsInstanced(GL_TRIANGLES, mb.count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
+    ++stats_.drawCalls;
+}
+
+void SceneDrawer::Draw(const Scene&, int width, int height) {
+    stats_ = {};
     glViewport(0, 0, width, height);
     Ref<Camera> cam = Camera::current();
     Color clear = cam ? cam->clearColor : Color{0.192f, 0.302f, 0.475f, 1};
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!cam) return;
-
-    // The skybox as a gradient from its colour at the top to a paler horizon.
-    if (MaterialRef sky = RenderSettings::skybox()) {
-        Color top = sky->color;
-        glDisable(GL_DEPTH_TEST);
-        sky_.Use();
-        glUniform4f(sky_.Uniform("top"), top.r, top.g, top.b, 1);
-        glUniform4f(sky_.Uniform("horizon"), 0.6f + top.r * 0.4f, 0.6f + top.g * 0.4f,
-                    0.6f + top.b * 0.4f, 1);
-        glBindVertexArray(skyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
 
     const Transform& ct = cam->transform();
     const Vector3 eye = ct.position();
@@ -160,75 +345,337 @@ void SceneDrawer::Draw(const Scene& scene, int width, int height) {
                                                  cam->nearClipPlane, cam->farClipPlane);
     const glm::mat4 view = glm::lookAtLH(eye, eye + ct.forward(), ct.up());
     const glm::mat4 viewProj = proj * view;
+    const Frustum frustum(viewProj);
 
     // The first enabled directional light lights the scene; without one, a soft light from above.
     Vector3 lightDir = glm::normalize(Vector3(0.3f, -1.0f, 0.5f));
     Vector3 lightColor(0.8f);
-    std::vector<MeshRenderer*> opaque, transparent;
-    std::function<void(const GameObject&)> walk = [&](const GameObject& g) {
-        if (!g.activeInHierarchy()) return;
-        for (auto& c : g.components()) {
-            if (auto* l = dynamic_cast<Light*>(c.get()); l && l->enabled() &&
-                                                         l->lightType == LightType::Directional &&
-                                                         lightColor == Vector3(0.8f)) {
-                lightDir = glm::normalize(l->transform().forward());
-                lightColor = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
-            }
-            if (auto* r = dynamic_cast<MeshRenderer*>(c.get()); r && r->enabled()) {
-                const Material* m = r->sharedMaterial.get();
-                (m && m->drawnWith().transparent ? transparent : opaque).push_back(r);
-            }
+    for (const Light* l : Light::Live())
+        if (l->lightType == LightType::Directional) {
+            lightDir = glm::normalize(l->transform().forward());
+            lightColor = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
+            break;
         }
-        for (auto& ch : g.children()) walk(*ch);
-    };
-    for (auto& r : scene.roots()) walk(*r);
 
-    const Color amb = RenderSettings::ambientLight();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    lit_.Use();
-    glUniformMatrix4fv(lit_.Uniform("viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3f(lit_.Uniform("lightDir"), lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(lit_.Uniform("lightColor"), lightColor.x, lightColor.y, lightColor.z);
-    glUniform3f(lit_.Uniform("ambient"), amb.r + 0.15f, amb.g + 0.15f, amb.b + 0.15f);
-    glUniform1i(lit_.Uniform("tex"), 0);
-    glActiveTexture(GL_TEXTURE0);
-
-    auto drawOne = [&](MeshRenderer* r) {
+    opaque_.clear();
+    transparent_.clear();
+    for (MeshRenderer* r : MeshRenderer::Live()) {
+        ++stats_.renderers;
         const Transform& t = r->transform();
-        glm::mat4 model = glm::translate(glm::mat4(1), t.position()) * glm::mat4_cast(t.rotation());
-        model = glm::scale(model, t.lossyScale());
-        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix4fv(lit_.Uniform("model"), 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(lit_.Uniform("normalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
+        const Vector3 position = t.position();
+        const Vector3 scale = t.lossyScale();
+        const MeshBuffers& mb = Mesh(static_cast<int>(r->mesh));
+        glm::mat4 model = glm::translate(glm::mat4(1), position) * glm::mat4_cast(t.rotation());
+        model = glm::scale(model, scale);
+        const Vector3 centre = Vector3(model * glm::vec4(mb.centre, 1));
+        if (frustum.Outside(centre, glm::length(mb.halfSize * glm::abs(scale)))) {
+            ++stats_.culled;
+            continue;
+        }
         const Material* m = r->sharedMaterial.get();
         const Shader& s = m ? m->drawnWith() : Shader::Default();
         const Color c = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
-        glUniform4f(lit_.Uniform("color"), c.r, c.g, c.b, c.a);
-        glUniform1i(lit_.Uniform("lighting"), s.lighting == Shader::Lighting::Unlit ? 1
-                                              : s.lighting == Shader::Lighting::SelfIlluminated
-                                                  ? 2
-                                                  : 0);
         const gl::Texture* tex = m && s.textured ? TextureFor(m->mainTexture.path) : nullptr;
-        glBindTexture(GL_TEXTURE_2D, tex ? tex->id : white_);
-        const MeshBuffers& mb = Mesh(static_cast<int>(r->mesh));
-        glBindVertexArray(mb.vao);
-        glDrawElements(GL_TRIANGLES, mb.count, GL_UNSIGNED_INT, nullptr);
-    };
-    glDisable(GL_BLEND);
-    for (auto* r : opaque) drawOne(r);
-    // Transparent objects last, farthest first, without writing depth.
-    std::sort(transparent.begin(), transparent.end(), [&](MeshRenderer* a, MeshRenderer* b) {
-        return glm::length(a->transform().position() - eye) >
-               glm::length(b->transform().position() - eye);
+        uint32_t slot = 0;
+        if (tex) {
+            auto [it, added] =
+                textureSlots_.try_emplace(tex->id, static_cast<uint32_t>(textureIds_.size()));
+            if (added) textureIds_.push_back(tex->id);
+            slot = it->second;
+        }
+        Item item;
+        item.key = (uint64_t{slot} << 8) | (static_cast<uint64_t>(LightingCode(s)) << 4) |
+                   static_cast<uint64_t>(r->mesh);
+        item.distance = glm::length(position - eye);
+        item.order = r->creationOrder();
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
+        std::memcpy(item.instance.model, glm::value_ptr(model), sizeof item.instance.model);
+        std::memcpy(item.instance.normal, glm::value_ptr(normalMat), sizeof item.instance.normal);
+        item.instance.color[0] = c.r;
+        item.instance.color[1] = c.g;
+        item.instance.color[2] = c.b;
+        item.instance.color[3] = c.a;
+        (s.transparent ? transparent_ : opaque_).push_back(item);
+    }
+
+    // Opaque: grouped by what a draw shares, and the groups nearest first, so what stands in
+    // front is mostly drawn before what it hides. Within a group the hierarchy's order stays:
+    // of two faces at exactly the same depth (a driver's head flush with the cabin roof) the
+    // later one shows, as the designer laid them out.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        return a.key != b.key ? a.key < b.key : a.order < b.order;
     });
+    runs_.clear();
+    nearest_.clear();
+    for (size_t i = 0; i < opaque_.size();) {
+        size_t j = i;
+        float nearest = opaque_[i].distance;
+        for (; j < opaque_.size() && opaque_[j].key == opaque_[i].key; ++j)
+            nearest = std::min(nearest, opaque_[j].distance);
+        runs_.push_back({i, j - i});
+        nearest_.push_back(nearest);
+        i = j;
+    }
+    runOrder_.resize(runs_.size());
+    for (size_t i = 0; i < runOrder_.size(); ++i) runOrder_[i] = i;
+    std::stable_sort(runOrder_.begin(), runOrder_.end(),
+                     [&](size_t a, size_t b) { return nearest_[a] < nearest_[b]; });
+    std::vector<Run> sorted;
+    for (size_t i : runOrder_) sorted.push_back(runs_[i]);
+    runs_.swap(sorted);
+    order_.clear();
+    for (Run& r : runs_) {
+        const size_t at = order_.size();
+        order_.insert(order_.end(), opaque_.begin() + static_cast<std::ptrdiff_t>(r.first),
+                      opaque_.begin() + static_cast<std::ptrdiff_t>(r.first + r.count));
+        r.first = at;
+    }
+    const size_t opaqueRuns = runs_.size();
+    // Transparent objects last, farthest first, without writing depth; neighbours in that order
+    // that share a look still go out together.
+    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+    });
+    for (size_t i = 0; i < transparent_.size();) {
+        size_t j = i;
+        while (j < transparent_.size() && transparent_[j].key == transparent_[i].key) ++j;
+        runs_.push_back({order_.size(), j - i});
+        order_.insert(order_.end(), transparent_.begin() + static_cast<std::ptrdiff_t>(i),
+                      transparent_.begin() + static_cast<std::ptrdiff_t>(j));
+        i = j;
+    }
+
+    // Every instance of the frame in one upload, in the order drawn; the draws then point into it.
+    staging_.clear();
+    for (const Item& it : order_) staging_.push_back(it.instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(std::max<size_t>(staging_.size(), 1) * sizeof(Instance)),
+                 staging_.empty() ? nullptr : staging_.data(), GL_STREAM_DRAW);
+
+    CollectModels(eye, frustum);
+
+    // The sun's view: a square around the point the camera looks at, so the shadows near the
+    // player are sharp wherever the level is.
+    const Vector3 focus = eye + ct.forward() * (kShadowReach * 0.6f);
+    const Vector3 up = std::fabs(lightDir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAtLH(focus - lightDir * 80.0f, focus, up);
+    const glm::mat4 lightViewProj =
+        glm::orthoLH_NO(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 200.0f) *
+        lightView;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    GLint screenFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    for (LitProgram* p : {&depth_[0], &depth_[1]}) {
+        p->program.Use();
+        glUniformMatrix4fv(p->lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    }
+    bound_ = -1;
+    for (size_t r = 0; r < opaqueRuns; ++r) DrawRun(runs_[r].first, runs_[r].count, true);
+    DrawModels(true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
+    glViewport(0, 0, width, height);
+
+    const Color amb = RenderSettings::ambientLight();
+    const MaterialRef skyMaterial = RenderSettings::skybox();
+    const Color skyTop = skyMaterial ? skyMaterial->color : clear;
+    const Vector3 haze = skyMaterial ? Vector3(0.6f) + Vector3(skyTop.r, skyTop.g, skyTop.b) * 0.4f
+                                     : Vector3(clear.r, clear.g, clear.b);
+    const float fogEnd = std::min(cam->farClipPlane, 170.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+    for (LitProgram& p : lit_) {
+        p.program.Use();
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUniform3f(p.lightDir, lightDir.x, lightDir.y, lightDir.z);
+        glUniform3f(p.lightColor, lightColor.x, lightColor.y, lightColor.z);
+        glUniform3f(p.ambient, amb.r + 0.15f, amb.g + 0.15f, amb.b + 0.15f);
+        glUniform3f(p.eye, eye.x, eye.y, eye.z);
+        glUniform3f(p.fogColor, haze.x, haze.y, haze.z);
+        glUniform2f(p.fogRange, fogEnd * 0.35f, fogEnd);
+        glUniform1i(p.tex, 0);
+        glUniform1i(p.shadowMap, 1);
+    }
+    bound_ = -1;
+    for (size_t r = 0; r < opaqueRuns; ++r) DrawRun(runs_[r].first, runs_[r].count, false);
+    DrawModels(false);
+
+    // The skybox as a gradient from its colour at the top to a paler horizon, behind everything.
+    if (skyMaterial) {
+        const Color top = skyTop;
+        glDepthMask(GL_FALSE);
+        sky_.Use();
+        bound_ = -1;
+        glUniform4f(skyTop_, top.r, top.g, top.b, 1);
+        glUniform4f(skyHorizon_, 0.6f + top.r * 0.4f, 0.6f + top.g * 0.4f, 0.6f + top.b * 0.4f, 1);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+    }
+
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (auto* r : transparent) drawOne(r);
+    for (size_t r = opaqueRuns; r < runs_.size(); ++r)
+        DrawRun(runs_[r].first, runs_[r].count, false);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+const SceneDrawer::MeshBuffers& SceneDrawer::ModelMesh(const ModelBatch& batch) {
+    auto it = modelMeshes_.find(&batch);
+    if (it != modelMeshes_.end()) return it->second;
+    MeshBuffers m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ebo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(float)),
+                 batch.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(batch.indices.size() * sizeof(uint32_t)),
+                 batch.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = ModelBatch::kStride * sizeof(float);
+    const auto attr = [&](GLuint at, GLint size, size_t offset) {
+        glEnableVertexAttribArray(at);
+        glVertexAttribPointer(at, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset * sizeof(float)));
+    };
+    attr(0, 3, 0);
+    attr(1, 3, 3);
+    attr(2, 2, 6);
+    attr(kVertexColorAttr, 4, 8);
+    attr(kJointsAttr, 4, 12);
+    attr(kWeightsAttr, 4, 16);
+    for (int a = kModelAttr; a <= kColorAttr; ++a) {
+        glEnableVertexAttribArray(static_cast<GLuint>(a));
+        glVertexAttribDivisor(static_cast<GLuint>(a), 1);
+    }
+    glBindVertexArray(0);
+    m.count = static_cast<GLsizei>(batch.indices.size());
+    return modelMeshes_[&batch] = m;
+}
+
+GLuint SceneDrawer::ModelTexture(const Model& model, int image) {
+    auto [it, added] = modelTextures_.try_emplace({&model, image}, 0);
+    if (!added) return it->second;
+    const ModelImage& im = model.images[static_cast<size_t>(image)];
+    glGenTextures(1, &it->second);
+    glBindTexture(GL_TEXTURE_2D, it->second);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, im.width, im.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 im.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return it->second;
+}
+
+// Models are few next to the primitives, and most that move have a pose of their own, so they
+// are grouped only by batch and palette: the street's trees and houses, which stand in their
+// rest pose, still share one draw each.
+void SceneDrawer::CollectModels(const Vector3& eye, const Frustum& frustum) {
+    models_.clear();
+    for (SkinnedMeshRenderer* r : SkinnedMeshRenderer::Live()) {
+        if (!r->model) continue;
+        ++stats_.renderers;
+        const Model& m = *r->model.model;
+        const Transform& t = r->transform();
+        const Vector3 position = t.position();
+        const Vector3 scale = t.lossyScale();
+        glm::mat4 world = glm::translate(glm::mat4(1), position) * glm::mat4_cast(t.rotation());
+        world = glm::scale(world, scale);
+        // Limbs reach past the rest pose's box while they move.
+        const Vector3 centre = Vector3(world * glm::vec4((m.boundsMin + m.boundsMax) * 0.5f, 1));
+        const float radius =
+            glm::length((m.boundsMax - m.boundsMin) * 0.5f * glm::abs(scale)) * 1.3f;
+        if (frustum.Outside(centre, radius)) {
+            ++stats_.culled;
+            continue;
+        }
+        const Material* mat = r->sharedMaterial.get();
+        const Color c = mat ? mat->color : Color{1, 1, 1, 1};
+        Instance inst;
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(world)));
+        std::memcpy(inst.model, glm::value_ptr(world), sizeof inst.model);
+        std::memcpy(inst.normal, glm::value_ptr(normalMat), sizeof inst.normal);
+        inst.color[0] = c.r;
+        inst.color[1] = c.g;
+        inst.color[2] = c.b;
+        inst.color[3] = c.a;
+        const float distance = glm::length(position - eye);
+        for (const ModelBatch& b : m.batches)
+            models_.push_back({&b, &m, &r->palette(), distance, inst});
+    }
+    std::sort(models_.begin(), models_.end(), [](const ModelItem& a, const ModelItem& b) {
+        return a.batch != b.batch       ? a.batch < b.batch
+               : a.palette != b.palette ? a.palette < b.palette
+                                        : a.distance < b.distance;
+    });
+    modelStaging_.clear();
+    for (const ModelItem& it : models_) modelStaging_.push_back(it.instance);
+    glBindBuffer(GL_ARRAY_BUFFER, modelInstances_);
+    glBufferData(
+        GL_ARRAY_BUFFER,
+        static_cast<GLsizeiptr>(std::max<size_t>(modelStaging_.size(), 1) * sizeof(Instance)),
+        modelStaging_.empty() ? nullptr : modelStaging_.data(), GL_STREAM_DRAW);
+}
+
+void SceneDrawer::DrawModels(bool depth) {
+    for (size_t i = 0; i < models_.size();) {
+        size_t j = i + 1;
+        while (j < models_.size() && models_[j].batch == models_[i].batch &&
+               models_[j].palette == models_[i].palette)
+            ++j;
+        const ModelItem& first = models_[i];
+        const bool textured = first.batch->image >= 0;
+        LitProgram& p = depth ? depth_[1] : lit_[2 + (textured ? 1 : 0)];
+        Bind(p, depth ? kDepthModel : 2 + (textured ? 1 : 0));
+        if (!depth) {
+            glUniform1i(p.lighting, 0);
+            if (textured)
+                glBindTexture(GL_TEXTURE_2D, ModelTexture(*first.model, first.batch->image));
+        }
+        const auto& palette = *first.palette;
+        if (!palette.empty())
+            glUniformMatrix4fv(p.palette, static_cast<GLsizei>(palette.size()), GL_FALSE,
+                               glm::value_ptr(palette[0]));
+        const MeshBuffers& mb = ModelMesh(*first.batch);
+        glBindVertexArray(mb.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, modelInstances_);
+        const GLsizei stride = sizeof(Instance);
+        const size_t at = i * sizeof(Instance);
+        const auto offset = [&](size_t bytes) { return reinterpret_cast<void*>(at + bytes); };
+        for (size_t c = 0; c < 4; ++c)
+            glVertexAttribPointer(static_cast<GLuint>(kModelAttr + c), 4, GL_FLOAT, GL_FALSE,
+                                  stride,
+                                  offset(offsetof(Instance, model) + sizeof(float) * 4 * c));
+        for (size_t c = 0; c < 3; ++c)
+            glVertexAttribPointer(static_cast<GLuint>(kNormalAttr + c), 3, GL_FLOAT, GL_FALSE,
+                                  stride,
+                                  offset(offsetof(Instance, normal) + sizeof(float) * 3 * c));
+        glVertexAttribPointer(kColorAttr, 4, GL_FLOAT, GL_FALSE, stride,
+                              offset(offsetof(Instance, color)));
+        glDrawElementsInstanced(GL_TRIANGLES, mb.count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(j - i));
+        ++stats_.drawCalls;
+        i = j;
+    }
 }
 
 }  // namespace bb

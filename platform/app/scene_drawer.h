@@ -2,14 +2,24 @@
 // Draws the running scene as the player's camera sees it: every enabled MeshRenderer with its
 // material (lit, unlit, transparent), one directional light, the skybox or the camera's clear
 // colour. Flat-shaded primitives are all the game's placeholder art needs.
+//
+// The software renderer a phone-sized budget is measured on spends its time shading pixels, so
+// the frame is built to shade few: renderers outside the view are left out, opaque ones are
+// drawn nearest first so hidden pixels fail the depth test before shading, the sky fills only
+// what nothing covers, and untextured materials skip the texture fetch. Renderers sharing a mesh
+// and a look go out in one instanced draw (the city's trees, buildings and traffic).
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/gl.h"
 #include "platform/core/engine.h"
+#include "platform/render/model.h"
 
 namespace bb {
+
+class MeshRenderer;
 
 class SceneDrawer {
   public:
@@ -18,17 +28,85 @@ class SceneDrawer {
     void Draw(const Scene& scene, int width, int height);
     const gl::Texture* TextureFor(const std::string& asset);  // shared with the UI drawer
 
+    // What the last frame drew, for tests and the benchmarks.
+    struct Stats {
+        int renderers = 0;  // enabled on active objects
+        int culled = 0;     // outside the view
+        int drawCalls = 0;  // instanced draws of the meshes
+    };
+    const Stats& stats() const { return stats_; }
+
   private:
     struct MeshBuffers {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
+        Vector3 centre{0}, halfSize{0};  // the mesh's own bounding box
     };
+    // One program variant and where its uniforms are: looked up once, not per draw.
+    struct LitProgram {
+        gl::Program program;
+        GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, tex = -1, lighting = -1;
+        GLint lightViewProj = -1, shadowMap = -1, eye = -1, fogColor = -1, fogRange = -1,
+              palette = -1;
+        bool Build(bool textured, bool skinned, bool depth, std::string& error);
+    };
+    // What one renderer contributes to an instanced draw.
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float color[4];
+    };
+    struct Item {
+        uint64_t key;  // mesh, lighting, texture: what an instanced draw must share
+        float distance;
+        uint64_t order;  // the renderer's creation order, for ties
+        Instance instance;
+    };
+    struct Run {
+        size_t first, count;  // within order_
+    };
+    // One model batch drawn by one renderer: models share a draw when they share a palette.
+    struct ModelItem {
+        const ModelBatch* batch;
+        const Model* model;
+        const std::vector<glm::mat4>* palette;
+        float distance;
+        Instance instance;
+    };
+    static constexpr int kDepthPrimitive = 10, kDepthModel = 11;
     const MeshBuffers& Mesh(int primitive);
+    const MeshBuffers& ModelMesh(const ModelBatch& batch);
+    GLuint ModelTexture(const Model& model, int image);
+    void Bind(LitProgram& p, int code) {
+        if (bound_ != code) p.program.Use();
+        bound_ = code;
+    }
+    void DrawRun(size_t first, size_t count, bool depth);
+    struct Frustum;
+    void CollectModels(const Vector3& eye, const Frustum& frustum);
+    void DrawModels(bool depth);
     std::string assetsDir_;
-    gl::Program lit_, sky_;
+    LitProgram lit_[4];    // untextured, textured; the same for models
+    LitProgram depth_[2];  // the shadow map's: primitives, models
+    GLuint shadowTex_ = 0, shadowFbo_ = 0, modelInstances_ = 0;
+    std::map<const ModelBatch*, MeshBuffers> modelMeshes_;
+    std::map<std::pair<const Model*, int>, GLuint> modelTextures_;
+    std::vector<ModelItem> models_;
+    std::vector<Instance> modelStaging_;
+    gl::Program sky_;
+    GLint skyTop_ = -1, skyHorizon_ = -1;
     std::map<int, MeshBuffers> meshes_;
     std::map<std::string, std::unique_ptr<gl::Texture>> textures_;
-    GLuint white_ = 0, skyVao_ = 0;
+    std::vector<GLuint> textureIds_;  // by the texture slot a key holds; 0 is untextured
+    std::map<GLuint, uint32_t> textureSlots_;
+    std::vector<Item> opaque_, transparent_, order_;
+    std::vector<Run> runs_;
+    std::vector<float> nearest_;
+    std::vector<size_t> runOrder_;
+    std::vector<Instance> staging_;
+    GLuint white_ = 0, skyVao_ = 0, instances_ = 0;
+    int bound_ = -1;  // the lit program in use, -1 for none
+    Stats stats_;
 };
 
 }  // namespace bb

@@ -34,7 +34,7 @@ void UiDrawer::Draw(SceneDrawer& textures, int width, int height) {
                        : img->fillMethod == FillMethod::Vertical ? gl::QuadDrawer::Fill::Vertical
                                                                  : gl::QuadDrawer::Fill::Radial;
             }
-            quads_.Draw(rect, c, tex ? tex->id : 0, fill, img->fillAmount());
+            quads_.Draw(rect, c, tex ? tex->id : 0, fill, img->fillAmount(), 0, tex && tex->opaque);
         } else if (auto* txt = dynamic_cast<Text*>(e.graphic)) {
             const int px = std::max(1, static_cast<int>(txt->fontSize * scale + 0.5f));
             const gl::Texture* tex = text_.Get(txt->text, px, static_cast<int>(e.rect.width));

@@ -58,6 +58,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 }
 
 Window::~Window() {
+    if (lastFrame_) glDeleteSync(static_cast<GLsync>(lastFrame_));
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     IMG_Quit();
@@ -158,6 +159,23 @@ void Window::WaitWhileSuspended() {
 
 void Window::Present() {
     SDL_GL_SwapWindow(window_);
+    if (offscreen_) KeepOneFrameInFlight();
+}
+
+void Window::EndUnshownFrame() {
+    KeepOneFrameInFlight();
+}
+
+void Window::KeepOneFrameInFlight() {
+    GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (lastFrame_) {
+        auto previous = static_cast<GLsync>(lastFrame_);
+        // A second at most: a wedged driver should slow the game, not hang it.
+        glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        glDeleteSync(previous);
+    }
+    lastFrame_ = done;
 }
 
 bool Window::SaveScreenshot(const std::string& file, std::string& error) const {

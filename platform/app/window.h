@@ -36,7 +36,13 @@ class Window : public ApplicationBackend {
     // Lost focus or sent to the background: the game loop stops and sound pauses.
     bool suspended() const { return suspended_; }
     void WaitWhileSuspended();
+    // Shows the drawn frame. Offscreen, a swap hands nothing to the driver: llvmpipe would go on
+    // queueing every frame in memory (gigabytes within a minute), so the frame is flushed and the
+    // one before it waited for, as a swap chain of two buffers would.
     void Present();
+    // For a frame drawn but not shown (the screenshot's run reads the last one back): the same
+    // flush and wait, without the swap that would leave the back buffer undefined.
+    void EndUnshownFrame();
     bool SaveScreenshot(const std::string& file, std::string& error) const;
     int width() const { return width_; }
     int height() const { return height_; }
@@ -62,6 +68,8 @@ class Window : public ApplicationBackend {
     bool suspended_ = false;
     bool closed_ = false;
     bool mouseDown_ = false;
+    void* lastFrame_ = nullptr;  // the fence after the last flushed frame
+    void KeepOneFrameInFlight();
 };
 
 }  // namespace bb

@@ -9,6 +9,9 @@ struct AppState {
     bool quit = false;
     std::vector<std::string> urls;
     std::string clipboard;
+    std::string toast;
+    double toastUntil = 0;
+    std::vector<std::string> toasts;
     int fps = -1;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
     int width = 1280, height = 720;
@@ -44,6 +47,19 @@ void Application::CopyToClipboard(const std::string& text) {
 }
 const std::string& Application::clipboard() {
     return S().clipboard;
+}
+
+void Application::ShowToast(const std::string& text, double seconds) {
+    S().toast = text;
+    S().toastUntil = Time::unscaledTime + seconds;
+    S().toasts.push_back(text);
+}
+const std::string& Application::toast() {
+    static const std::string none;
+    return Time::unscaledTime < S().toastUntil ? S().toast : none;
+}
+const std::vector<std::string>& Application::toasts() {
+    return S().toasts;
 }
 
 int Application::targetFrameRate() {

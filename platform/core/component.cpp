@@ -36,11 +36,7 @@ Coroutine Component::StartCoroutine(Routine routine) {
 void Component::StopCoroutine(Coroutine handle) {
     if (!handle) return;
     // Only this component's own sequences, as the handle came from it.
-    for (auto id : routines_)
-        if (id == handle.id) {
-            Scheduler::Current().Stop(id);
-            return;
-        }
+    Scheduler::Current().StopOwned(*this, handle.id);
 }
 
 void Component::StopAllCoroutines() {

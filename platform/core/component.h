@@ -101,7 +101,7 @@ class Component : public Object {
     const TypeInfo* type_ = nullptr;
     uint32_t hooks_ = 0;
     int32_t slots_[static_cast<int>(HookList::Count)] = {-1, -1, -1, -1};
-    std::vector<uint64_t> routines_;  // ids of the sequences this component owns
+    uint32_t routines_ = UINT32_MAX;  // the first of its sequences in the scheduler's list
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -103,6 +103,8 @@ void OnFatalSignal(int sig) {
         ::raise(sig);
         return;
     }
+    // What the run printed up to here comes first, so the report's lines follow it.
+    Debug::FlushForCrash();
     char path[PATH_MAX + 64];
     int fd = -1;
     if (g_folder[0] && ReportPath(path, sizeof path))

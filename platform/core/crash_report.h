@@ -5,8 +5,8 @@
 // safe inside a signal handler: plain write()s of buffers prepared beforehand, a backtrace that
 // was warmed up at install time, and an alternate stack so a stack overflow is reported too.
 //
-// The log echoes every line to standard output flushed as it is written, so what the game said
-// up to the crash is already out; the report repeats its last lines.
+// The log's echo to standard output is flushed first, so what the game said up to the crash is
+// out; the report repeats its last lines.
 #include <string>
 #include <string_view>
 

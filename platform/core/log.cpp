@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <deque>
 
 #include "platform/core/time.h"
 
@@ -11,7 +12,7 @@ namespace bb {
 namespace {
 struct LogState {
     std::mutex mutex;
-    std::vector<LogLine> lines;
+    std::deque<LogLine> lines;
     Debug::Sink sink;
     bool echo = false;
 };
@@ -54,6 +55,7 @@ void Debug::Log(std::string_view text) {
     {
         std::lock_guard lock(s.mutex);
         s.lines.push_back(line);
+        if (s.lines.size() > kKept) s.lines.pop_front();
         KeepRecent(out);
         sink = s.sink;
         echo = s.echo;
@@ -61,7 +63,6 @@ void Debug::Log(std::string_view text) {
     if (echo) {
         std::fwrite(out.data(), 1, out.size(), stdout);
         std::fputc('\n', stdout);
-        std::fflush(stdout);
     }
     if (sink) sink(line);
 }
@@ -80,6 +81,13 @@ void Debug::WriteRecent(int fd) {
     WriteAll(fd, g_recent, end);
 }
 
+void Debug::FlushForCrash() {
+    // Only when nobody holds the stream: a crash inside a write must not hang on its lock.
+    if (ftrylockfile(stdout) != 0) return;
+    fflush_unlocked(stdout);
+    funlockfile(stdout);
+}
+
 void Debug::SetSink(Sink sink) {
     std::lock_guard lock(State().mutex);
     State().sink = std::move(sink);
@@ -92,7 +100,7 @@ void Debug::SetEcho(bool toStdout) {
 
 std::vector<LogLine> Debug::Lines() {
     std::lock_guard lock(State().mutex);
-    return State().lines;
+    return {State().lines.begin(), State().lines.end()};
 }
 
 std::vector<std::string> Debug::Texts() {

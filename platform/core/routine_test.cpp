@@ -105,16 +105,67 @@ TEST_F(RoutineTest, GameTimeWaitsEndOnTheirFrame) {
     }
 }
 
-TEST_F(RoutineTest, WaitStartedInUpdateWithZeroResumesNextFrame) {
+// Started from an Update: a zero wait and a next-frame wait end in the next frame, a wait for the
+// end of the frame ends in that same frame.
+TEST_F(RoutineTest, WaitsStartedInUpdateResumeWhereTheirKindSays) {
+    enum Kind { kZero, kNext, kEnd };
     struct Starter : Behaviour {
         Seq* s = nullptr;
+        Kind kind = kZero;
+        long long at = 0;
         void Update() override {
-            if (Time::frameCount == 3) s->StartCoroutine(s->Waits(0));
+            if (Time::frameCount != at) return;
+            if (kind == kZero) s->StartCoroutine(s->Waits(0));
+            if (kind == kNext) s->StartCoroutine(s->Frames(1));
+            if (kind == kEnd) s->StartCoroutine(s->AtEnd());
         }
     };
-    GameObject::Create("starter")->AddComponent<Starter>().s = &seq;
-    Frames(5);
-    EXPECT_EQ(seq.steps, (std::vector<std::string>{"start@3", "end@4"}));
+    struct Case {
+        Kind kind;
+        std::vector<std::pair<std::string, int>> steps;  // frames after the start
+    };
+    const Case cases[] = {
+        {kZero, {{"start", 0}, {"end", 1}}}, {kNext, {{"frames", 1}}}, {kEnd, {{"eof", 0}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto& s = GameObject::Create("host")->AddComponent<Seq>();
+        auto& starter = GameObject::Create("starter")->AddComponent<Starter>();
+        starter.s = &s;
+        starter.kind = c.kind;
+        starter.at = Time::frameCount + 2;
+        Frames(4);
+        std::vector<std::string> expected;
+        for (auto& [name, after] : c.steps)
+            expected.push_back(name + "@" + std::to_string(starter.at + after));
+        EXPECT_EQ(s.steps, expected);
+    }
+}
+
+// More lengths of wait than the scheduler keeps lanes for, started out of order and twice each:
+// they end in order of length, equal lengths in the order they were started.
+TEST_F(RoutineTest, ManyLengthsOfWaitEndInOrder) {
+    struct Timed : Behaviour {
+        std::vector<std::string>* out = nullptr;
+        Routine After(double s, std::string name) {
+            co_await Wait(s);
+            out->push_back(name);
+        }
+    };
+    std::vector<std::string> order;
+    auto& t = GameObject::Create("timed")->AddComponent<Timed>();
+    t.out = &order;
+    const double lengths[] = {0.9, 0.2, 0.55, 0.1, 0.7, 0.3, 0.05, 0.8, 0.4, 0.6, 0.25};
+    for (int round = 0; round < 2; ++round)
+        for (double s : lengths)
+            t.StartCoroutine(t.After(s, std::to_string(s) + "/" + std::to_string(round)));
+    Frames(70);
+    std::vector<double> sorted(std::begin(lengths), std::end(lengths));
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::string> expected;
+    for (double s : sorted)
+        for (int round = 0; round < 2; ++round)
+            expected.push_back(std::to_string(s) + "/" + std::to_string(round));
+    EXPECT_EQ(order, expected);
 }
 
 TEST_F(RoutineTest, TimeScaleZeroHoldsGameTimeWaitsButNotRealTimeOnes) {

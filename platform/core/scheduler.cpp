@@ -1,6 +1,7 @@
 #include "platform/core/scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -17,9 +18,14 @@ Scheduler& Scheduler::Current() {
 }
 
 void Scheduler::Clear() {
-    for (auto& [id, r] : records_)
-        if (r.h) r.h.destroy();
+    for (auto& r : records_)
+        if (r.live) {
+            if (r.h) r.h.destroy();
+            if (r.owner) r.owner->routines_ = kNil;
+        }
     records_.clear();
+    free_.clear();
+    live_ = 0;
     invokes_.clear();
     destroys_.clear();
     game_ = Heap();
@@ -29,11 +35,6 @@ void Scheduler::Clear() {
     fixed_.clear();
     until_.clear();
     ready_.clear();
-}
-
-Scheduler::Record* Scheduler::Find(uint64_t id) {
-    auto it = records_.find(id);
-    return it == records_.end() ? nullptr : &it->second;
 }
 
 // --- starting, resuming, ending --------------------------------------------------------------
@@ -46,13 +47,28 @@ Coroutine Scheduler::Start(Component& owner, Routine routine) {
                    owner.gameObject().name() + "' is inactive!");
         return {};
     }
-    const uint64_t id = nextId_++;
+    uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(records_.size());
+        records_.emplace_back();
+    }
+    Record& r = records_[slot];
+    const uint64_t id = IdOf(slot, r.generation);
     RoutineHandle h = routine.Release();
     h.promise().id = id;
-    Record& r = records_[id];
     r.h = h;
     r.owner = &owner;
-    owner.routines_.push_back(id);
+    r.live = true;
+    r.running = r.stop = false;
+    // First in its owner's list; StopAllOf walks it.
+    r.prev = kNil;
+    r.next = owner.routines_;
+    if (r.next != kNil) records_[r.next].prev = slot;
+    owner.routines_ = slot;
+    ++live_;
     Resume(id);
     return Coroutine{id};
 }
@@ -65,27 +81,41 @@ void Scheduler::Resume(uint64_t id) {
     ++depth_;
     r->h.resume();
     --depth_;
-    r = Find(id);  // the map may have grown during the step
-    if (r) {
-        r->running = false;
-        if (r->h.done() || r->stop) Finish(id);
-    }
+    r = &records_[static_cast<uint32_t>(id)];  // the slots may have grown during the step
+    r->running = false;
+    if (r->h.done() || r->stop) Finish(id);
     if (depth_ == 0) DrainReady();
 }
 
 void Scheduler::Finish(uint64_t id) {
-    auto it = records_.find(id);
-    if (it == records_.end()) return;
-    Record r = std::move(it->second);
-    records_.erase(it);
+    Record* found = Find(id);
+    if (!found) return;
+    const uint32_t slot = static_cast<uint32_t>(id);
+    Record& r = *found;
+    Component* owner = r.owner;
     std::exception_ptr error;
     if (r.h) {
         error = r.h.promise().error;
         r.h.destroy();
+        r.h = {};
     }
-    if (r.owner) std::erase(r.owner->routines_, id);
-    if (error) Report(r.owner, error, "a timed sequence");
-    for (auto& w : r.waiters) ready_.push_back(w);
+    if (owner) {
+        if (r.prev != kNil)
+            records_[r.prev].next = r.next;
+        else
+            owner->routines_ = r.next;
+        if (r.next != kNil) records_[r.next].prev = r.prev;
+    }
+    auto waiters = std::move(r.waiters);
+    r.waiters.clear();
+    r.owner = nullptr;
+    r.prev = r.next = kNil;
+    r.live = false;
+    r.generation++;
+    free_.push_back(slot);
+    --live_;
+    if (error) Report(owner, error, "a timed sequence");
+    for (auto& w : waiters) ready_.push_back(w);
 }
 
 void Scheduler::DrainReady() {
@@ -109,9 +139,19 @@ void Scheduler::Stop(uint64_t id) {
     Finish(id);
 }
 
+void Scheduler::StopOwned(const Component& owner, uint64_t id) {
+    if (const Record* r = At(id); r && r->owner == &owner) Stop(id);
+}
+
 void Scheduler::StopAllOf(Component& owner) {
-    auto ids = owner.routines_;
-    for (auto id : ids) Stop(id);
+    // Ending one unlinks only itself, so the next is read first; one in the middle of its step
+    // is only marked and stays in the list.
+    for (uint32_t slot = owner.routines_; slot != kNil && slot < records_.size();) {
+        const Record& r = records_[slot];
+        const uint32_t next = r.next;
+        if (r.live && r.owner == &owner) Stop(IdOf(slot, r.generation));
+        slot = next;
+    }
 }
 
 void Scheduler::Report(Component* owner, std::exception_ptr e, const char* what) {
@@ -123,15 +163,17 @@ void Scheduler::Report(Component* owner, std::exception_ptr e, const char* what)
 void Scheduler::WaitGame(uint64_t id, double seconds) {
     Record* r = Find(id);
     if (!r) return;
-    game_.push({Time::time + seconds - Time::kEpsilon, seq_++, id, r->token, Time::frameCount,
-                Kind::Routine});
+    game_.push(MakeTimer(Time::time + seconds - Time::kEpsilon, id, r->token, Time::frameCount,
+                         Kind::Routine),
+               seconds);
 }
 
 void Scheduler::WaitReal(uint64_t id, double seconds) {
     Record* r = Find(id);
     if (!r) return;
-    real_.push({Time::unscaledTime + seconds - Time::kEpsilon, seq_++, id, r->token,
-                Time::frameCount, Kind::Routine});
+    real_.push(MakeTimer(Time::unscaledTime + seconds - Time::kEpsilon, id, r->token,
+                         Time::frameCount, Kind::Routine),
+               seconds);
 }
 
 void Scheduler::WaitNextFrame(uint64_t id) {
@@ -165,20 +207,94 @@ bool Scheduler::AwaitOther(uint64_t parent, uint64_t target) {
     return true;
 }
 
+// --- the timer heap --------------------------------------------------------------------------
+
+void Scheduler::Heap::push(const Timer& t, double span) {
+    ++size_;
+    Lane* free = nullptr;
+    for (Lane& lane : lanes_) {
+        if (lane.q.empty()) {
+            if (!free) free = &lane;
+            continue;
+        }
+        if (lane.span == span) {
+            if (t.due < lane.q.back().due) break;  // time went back: keep order in the heap
+            lane.q.push_back(t);
+            return;
+        }
+    }
+    if (free && span == span) {  // a length of its own, unless it has none (NaN)
+        free->span = span;
+        free->q.push_back(t);
+        return;
+    }
+    HeapPush(t);
+}
+
+bool Scheduler::Heap::PopDue(double now, Timer& out) {
+    if (size_ == 0) return false;
+    const Timer* best = v_.empty() ? nullptr : &v_.front();
+    Lane* from = nullptr;
+    for (Lane& lane : lanes_)
+        if (!lane.q.empty() && (!best || lane.q.front().Before(*best))) {
+            best = &lane.q.front();
+            from = &lane;
+        }
+    if (best->due > now) return false;
+    out = *best;
+    --size_;
+    if (from)
+        from->q.pop_front();
+    else
+        HeapPop();
+    return true;
+}
+
+void Scheduler::Heap::HeapPush(const Timer& t) {
+    v_.push_back(t);
+    size_t i = v_.size() - 1;
+    while (i > 0) {
+        const size_t parent = (i - 1) / 4;
+        if (!t.Before(v_[parent])) break;
+        v_[i] = v_[parent];
+        i = parent;
+    }
+    v_[i] = t;
+}
+
+void Scheduler::Heap::HeapPop() {
+    const Timer last = v_.back();
+    v_.pop_back();
+    const size_t n = v_.size();
+    if (n == 0) return;
+    size_t i = 0;
+    for (;;) {
+        const size_t first = 4 * i + 1;
+        if (first >= n) break;
+        size_t best = first;
+        const size_t end = std::min(first + 4, n);
+        for (size_t c = first + 1; c < end; ++c)
+            if (v_[c].Before(v_[best])) best = c;
+        if (!v_[best].Before(last)) break;
+        v_[i] = v_[best];
+        i = best;
+    }
+    v_[i] = last;
+}
+
 // --- resumption points -----------------------------------------------------------------------
 
 void Scheduler::RunHeap(Heap& heap, double now) {
     std::vector<Timer> later;  // due, but set this very frame
-    while (!heap.empty() && heap.top().due <= now) {
-        Timer t = heap.top();
-        heap.pop();
-        if (t.frame == Time::frameCount) {
+    Timer t;
+    while (heap.PopDue(now, t)) {
+        if (t.frame == static_cast<int32_t>(Time::frameCount)) {
             later.push_back(t);
             continue;
         }
         Fire(t);
     }
-    for (auto& t : later) heap.push(t);
+    for (auto& l : later) heap.push(l, std::numeric_limits<double>::quiet_NaN());
 }
 
 void Scheduler::Fire(const Timer& t) {
@@ -202,11 +318,11 @@ void Scheduler::Fire(const Timer& t) {
     }
 }
 
-void Scheduler::RunList(std::vector<Pending>& list) {
+void Scheduler::RunList(std::vector<Pending>& list, bool sameFrame) {
     auto batch = std::move(list);
     list.clear();
     for (auto& p : batch) {
-        if (p.frame == Time::frameCount) {
+        if (!sameFrame && p.frame == Time::frameCount) {
             list.push_back(p);  // set during this same pass: next time
             continue;
         }
@@ -219,7 +335,7 @@ void Scheduler::RunDue() {
     DrainReady();
     RunHeap(game_, Time::time);
     RunHeap(real_, Time::unscaledTime);
-    RunList(nextFrame_);
+    RunList(nextFrame_, false);
     auto batch = std::move(until_);
     until_.clear();
     for (auto& u : batch) {
@@ -256,7 +372,9 @@ void Scheduler::RunFixed() {
 }
 
 void Scheduler::RunEndOfFrame() {
-    RunList(endOfFrame_);
+    // A wait for the end of the frame started during this frame ends now; one started by a
+    // sequence resumed here lands in the fresh list and waits for the next frame's end.
+    RunList(endOfFrame_, true);
 }
 
 // --- delayed calls and destroys --------------------------------------------------------------
@@ -270,8 +388,9 @@ void Scheduler::Invoke(Component& owner, std::string_view method, double delay, 
     }
     const uint64_t id = nextId_++;
     invokes_[id] = InvokeRec{&owner, RefBase(&owner), std::string(method), every};
-    game_.push({Time::time + std::max(0.0, delay) - Time::kEpsilon, seq_++, id, 0, Time::frameCount,
-                Kind::Invoke});
+    game_.push(MakeTimer(Time::time + std::max(0.0, delay) - Time::kEpsilon, id, 0,
+                         Time::frameCount, Kind::Invoke),
+               std::max(0.0, delay));
 }
 
 void Scheduler::FireInvoke(const Timer& t) {
@@ -287,7 +406,7 @@ void Scheduler::FireInvoke(const Timer& t) {
     const std::string method = rec.method;
     if (every > 0) {
         // From the time it was due, not from now, so a repeating call does not drift.
-        game_.push({t.due + every, seq_++, t.id, 0, Time::frameCount, Kind::Invoke});
+        game_.push(MakeTimer(t.due + every, t.id, 0, Time::frameCount, Kind::Invoke), every);
     } else {
         invokes_.erase(it);
     }
@@ -315,8 +434,8 @@ bool Scheduler::TimedWaitPending(bool gameTimeRuns) const {
     auto live = [&](const Timer& t) {
         switch (t.kind) {
             case Kind::Routine: {
-                auto it = records_.find(t.id);
-                return it != records_.end() && it->second.token == t.token;
+                const Record* r = At(t.id);
+                return r && r->token == t.token;
             }
             case Kind::Invoke: {
                 auto it = invokes_.find(t.id);
@@ -327,21 +446,15 @@ bool Scheduler::TimedWaitPending(bool gameTimeRuns) const {
         }
         return false;
     };
-    // A copy to walk: rare enough (a tool asks when nothing else is going on) to not matter.
-    for (const Heap* heap : {&real_, gameTimeRuns ? &game_ : nullptr}) {
-        if (!heap) continue;
-        Heap h = *heap;
-        for (; !h.empty(); h.pop())
-            if (live(h.top())) return true;
-    }
-    return false;
+    return real_.Any(live) || (gameTimeRuns && game_.Any(live));
 }
 
 void Scheduler::DestroyLater(Object& target, double delay) {
     const uint64_t id = nextId_++;
     destroys_[id] = RefBase(&target);
     game_.push(
-        {Time::time + delay - Time::kEpsilon, seq_++, id, 0, Time::frameCount - 1, Kind::Destroy});
+        MakeTimer(Time::time + delay - Time::kEpsilon, id, 0, Time::frameCount - 1, Kind::Destroy),
+        delay);
 }
 
 // --- awaiters --------------------------------------------------------------------------------

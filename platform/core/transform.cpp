@@ -64,6 +64,7 @@ void Transform::SetPosition(const Vector3& p) {
         localPosition_ = Vector3(glm::inverse(WorldMatrix(*par)) * glm::vec4(p, 1));
     else
         localPosition_ = p;
+    Changed(false);
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -71,6 +72,11 @@ void Transform::SetRotation(const Quaternion& q) {
         localRotation_ = glm::normalize(glm::inverse(par->rotation()) * q);
     else
         localRotation_ = glm::normalize(q);
+    Changed(false);
+}
+
+void Transform::Watch() {
+    for (Transform* t = this; t; t = t->parent()) t->watched_ = true;
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -92,9 +98,10 @@ void Transform::Translate(const Vector3& delta, Space space) {
 
 void Transform::Rotate(const Vector3& eulers, Space space) {
     Quaternion e = math::Euler(eulers);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * e);
-    else
+        Changed(false);
+    } else
         SetRotation(e * rotation());
 }
 
@@ -187,6 +194,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                               ps.z != 0 ? ws.z / ps.z : ws.z);
     }
+    Changed(true);
     if (engine)
         engine->OnActiveChanged(g);
     else

@@ -16,10 +16,22 @@ class Transform : public Component {
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
     Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = math::Euler(e); }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Changed(false);
+    }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = glm::normalize(q);
+        Changed(false);
+    }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Changed(false);
+    }
+    void SetLocalEulerAngles(const Vector3& e) {
+        localRotation_ = math::Euler(e);
+        Changed(false);
+    }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -64,8 +76,27 @@ class Transform : public Component {
     // A direct child by name, or a path of names below this one ("Panel/OK").
     Ref<Transform> Find(std::string_view path) const;
 
+    // Watching, for a service that keeps its own copy of world poses and would rather not look
+    // at every one each step (static physics geometry). Watch marks this transform and those
+    // above it; a change to a watched one, or a new parent for it, is reported once through
+    // `watchHook` until the watcher calls ClearWatchReport. The watcher walks the hierarchy
+    // below the reported transform itself.
+    using WatchHook = void (*)(Transform& changed, bool reparented);
+    static inline WatchHook watchHook = nullptr;
+    void Watch();
+    bool watched() const { return watched_; }
+    void ClearWatchReport() { reported_ = false; }
+
   private:
     int SiblingCount() const;
+    void Changed(bool reparented) {
+        if (watched_ && (!reported_ || reparented) && watchHook) {
+            reported_ = true;
+            watchHook(*this, reparented);
+        }
+    }
+    bool watched_ = false;
+    bool reported_ = false;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};

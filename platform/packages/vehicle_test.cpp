@@ -140,6 +140,23 @@ TEST_F(VehicleTest, AIDriverHeadsForItsWaypointAndStopsDrivingWhenStopped) {
     EXPECT_FALSE(car().aiDriving);
 }
 
+// A hunter follows its quarry when the quarry moves away to the other side.
+TEST_F(VehicleTest, AIDriverHuntsAMovingTarget) {
+    LoadCar(R"(, { "type": "VehicleAIDriver", "fields": { "maxSpeed": 8 } })");
+    auto& ai = Get<VehicleAIDriver>("Car");
+    ai.waypoints.push_back(&Obj("W1").transform());  // ignored while it hunts
+    ai.target = &Obj("Cam").transform();
+    Transform& quarry = Obj("Cam").transform();
+    quarry.SetPosition({-20, 0, 25});
+    Frames(240);
+    const float before = glm::length(quarry.position() - Obj("Car").transform().position());
+    EXPECT_LT(before, 12);
+    quarry.SetPosition(Obj("Car").transform().position() + Vector3{25, 0, -10});
+    Frames(300);
+    EXPECT_LT(glm::length(quarry.position() - Obj("Car").transform().position()), 12);
+    EXPECT_EQ(ai.currentWaypoint, 0);
+}
+
 TEST_F(VehicleTest, AIDriverWithNoSpeedLeftHandsTheCarBack) {
     LoadCar(R"(, { "type": "VehicleAIDriver", "fields": { "maxSpeed": 0 } })");
     Get<VehicleAIDriver>("Car").waypoints.push_back(&Obj("W1").transform());

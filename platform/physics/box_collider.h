@@ -6,8 +6,8 @@ namespace bb {
 // A box of `size` around `center`, both in the object's own axes and scaled with it.
 class BoxCollider : public Collider {
   public:
-    Vector3 center{0, 0, 0};
-    Vector3 size{1, 1, 1};
+    ShapeField<Vector3> center = Vector3(0, 0, 0);
+    ShapeField<Vector3> size = Vector3(1, 1, 1);
 
     void AppendTriangles(shapes::TriangleMesh& out) const override;
     Shape BuildShape(const Vector3& scale, bool forDynamicBody) const override;

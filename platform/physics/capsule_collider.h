@@ -7,10 +7,10 @@ namespace bb {
 // 2 = z); `height` is end to end, caps included, and never less than the diameter.
 class CapsuleCollider : public Collider {
   public:
-    Vector3 center{0, 0, 0};
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
+    ShapeField<Vector3> center = Vector3(0, 0, 0);
+    ShapeField<float> radius = 0.5f;
+    ShapeField<float> height = 2.0f;
+    ShapeField<int> direction = 1;
 
     void AppendTriangles(shapes::TriangleMesh& out) const override;
     Shape BuildShape(const Vector3& scale, bool forDynamicBody) const override;

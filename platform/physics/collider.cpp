@@ -4,6 +4,7 @@
 #include "platform/physics/physics_internal.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/shape_field_codec.h"
 
 namespace bb {
 using namespace physics;

@@ -15,6 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/physics/primitive_shapes.h"
+#include "platform/physics/shape_field.h"
 
 class btCollisionShape;
 
@@ -41,7 +42,7 @@ class Collider : public Behaviour {
     Collider();
     ~Collider() override;
 
-    bool isTrigger = false;
+    ShapeField<bool> isTrigger = false;
 
     // The body this collider moves with: a Rigidbody on its object or the nearest above it.
     Ref<Rigidbody> attachedRigidbody() const;

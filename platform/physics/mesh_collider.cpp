@@ -4,6 +4,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/physics/physics_internal.h"
+#include "platform/physics/shape_field_codec.h"
 
 namespace bb {
 namespace {
@@ -58,7 +59,7 @@ Collider::Shape MeshCollider::BuildShape(const Vector3& scale, bool forDynamicBo
 }
 
 Collider::ShapeKey MeshCollider::Key() const {
-    return {static_cast<float>(mesh), convex ? 1.0f : 0.0f, 0, 0, 0, 0, 0, 0, 0, 0};
+    return {static_cast<float>(mesh.get()), convex ? 1.0f : 0.0f, 0, 0, 0, 0, 0, 0, 0, 0};
 }
 
 static_assert(static_cast<int>(ColliderMesh::Plane) == static_cast<int>(PrimitiveType::Plane) &&

@@ -12,15 +12,15 @@ enum class ColliderMesh : int { Cube = 0, Sphere = 1, Capsule = 2, Cylinder = 3,
 // geometry; on a moving body, or with `convex`, the hull of its points is used.
 class MeshCollider : public Collider {
   public:
-    ColliderMesh mesh = ColliderMesh::Cube;
-    bool convex = false;
+    ShapeField<ColliderMesh> mesh = ColliderMesh::Cube;
+    ShapeField<bool> convex = false;
 
     void AppendTriangles(shapes::TriangleMesh& out) const override;
     bool Solid() const override { return mesh != ColliderMesh::Plane; }
     Shape BuildShape(const Vector3& scale, bool forDynamicBody) const override;
     ShapeKey Key() const override;
     const PrimitiveMeshData& meshData() const {
-        return PrimitiveMesh(static_cast<PrimitiveType>(mesh));
+        return PrimitiveMesh(static_cast<PrimitiveType>(mesh.get()));
     }
 };
 

@@ -73,10 +73,15 @@ struct ColliderState {
     Pose pose;                            // the pose the Bullet object was last placed at
     Vector3 frameOffset{0, 0, 0};         // the centre, scaled, in the object's frame
     bool trigger = false;
+    bool still = false;             // Standalone and nothing but code moves it
     bool dynamicShape = false;      // built for a dynamic body (convex only)
     bool registered = false;        // in the world's list
     PhysicsWorld* world = nullptr;  // while registered
     size_t slot = 0;
+    // Places in the world's shorter lists; kNoSlot when not in one.
+    size_t movingSlot = static_cast<size_t>(-1);
+    size_t triggerSlot = static_cast<size_t>(-1);
+    size_t pendingSlot = static_cast<size_t>(-1);
     int childIndex = -1;
     btTransform childTransform = btTransform::getIdentity();
 };

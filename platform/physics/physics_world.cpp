@@ -97,6 +97,38 @@ struct PhysicsWorld::Impl {
     };
     std::map<PairKey, Pair> triggers;  // touching at the end of the last step
     std::set<PairKey> contacts;        // solid pairs touching at the end of the last step
+
+    // Static geometry lives only in the broadphase, never in Bullet's list of objects: every
+    // step walks that whole list several times (AABBs, kinematic state, islands), and a city of
+    // buildings would cost a cache miss per building per walk. Rays, sweeps, contact tests and
+    // the pair cache all find objects through the broadphase, so they see these the same, and
+    // a static object in the list would be skipped by every one of those walks anyway.
+    void AddStill(btRigidBody& o, int group, int mask) {
+        o.setActivationState(ISLAND_SLEEPING);  // what the world gives a static body it adds
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        o.setBroadphaseHandle(broadphase.createProxy(lo, hi, o.getCollisionShape()->getShapeType(),
+                                                     &o, group, mask, &dispatcher));
+    }
+    void RemoveStill(btRigidBody& o) {
+        btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        if (!proxy) return;
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+        broadphase.destroyProxy(proxy, &dispatcher);
+        o.setBroadphaseHandle(nullptr);
+    }
+    void Add(btRigidBody& o, bool still, int group, int mask) {
+        if (still)
+            AddStill(o, group, mask);
+        else
+            world.addRigidBody(&o, group, mask);
+    }
+    void Remove(btRigidBody& o, bool still) {
+        if (still)
+            RemoveStill(o);
+        else
+            world.removeRigidBody(&o);
+    }
 };
 
 // --- finding the world -----------------------------------------------------------------------
@@ -105,6 +137,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine), impl_(std::make_u
     impl_->world.setGravity(ToBt(gravity_));
     // Static geometry does not move by itself; what we move we update ourselves.
     impl_->world.setForceUpdateAllAabbs(false);
+    // The broadphase re-balances its tree of still objects a hundredth at a time for a hundred
+    // steps whenever one more settles there (a body falling asleep does): with a city of
+    // buildings that is most of a step. Inserted one by one the tree is good enough for rays.
+    impl_->broadphase.m_fupdates = 0;
     engine.AddSystem(*this);
 }
 
@@ -178,6 +214,49 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 
 // --- membership ------------------------------------------------------------------------------
 
+namespace {
+constexpr size_t kNoSlot = static_cast<size_t>(-1);
+
+void Join(std::vector<Collider*>& list, Collider& c, size_t ColliderState::*slot) {
+    auto& st = c.state();
+    if (st.*slot != kNoSlot) return;
+    st.*slot = list.size();
+    list.push_back(&c);
+}
+void Leave(std::vector<Collider*>& list, Collider& c, size_t ColliderState::*slot) {
+    auto& st = c.state();
+    const size_t at = st.*slot;
+    if (at == kNoSlot) return;
+    list[at] = list.back();
+    list[at]->state().*slot = at;
+    list.pop_back();
+    st.*slot = kNoSlot;
+}
+// In the order they joined the world (as far as removals left it), so a step does the same
+// work in the same order however the shorter lists were shuffled.
+std::vector<Collider*> InWorldOrder(const std::vector<Collider*>& list) {
+    std::vector<Collider*> out = list;
+    std::sort(out.begin(), out.end(),
+              [](Collider* a, Collider* b) { return a->state().slot < b->state().slot; });
+    return out;
+}
+// Static geometry: stands alone and nothing moves it but code.
+bool IsStatic(const Collider& c) {
+    return c.state().mode == Mode::Standalone && !HasBody(c);
+}
+template <class F>
+void ForEachColliderBelow(GameObject& top, F&& f) {
+    std::vector<GameObject*> stack{&top};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        for (auto& comp : g->components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->state().registered) f(*c);
+        for (auto& ch : g->children()) stack.push_back(ch.get());
+    }
+}
+}  // namespace
+
 void PhysicsWorld::Add(Collider& c) {
     auto& st = c.state();
     if (st.registered) return;
@@ -185,13 +264,14 @@ void PhysicsWorld::Add(Collider& c) {
     st.world = this;
     st.slot = colliders_.size();
     colliders_.push_back(&c);
-    structureDirty_ = true;
+    Pend(c);
 }
 
 void PhysicsWorld::Remove(Collider& c) {
     auto& st = c.state();
     if (!st.registered) return;
     Detach(c);
+    Leave(pending_, c, &ColliderState::pendingSlot);
     // Whatever it touched forgets it without an exit.
     for (auto it = impl_->triggers.begin(); it != impl_->triggers.end();)
         it = (it->second.a == &c || it->second.b == &c) ? impl_->triggers.erase(it) : std::next(it);
@@ -213,16 +293,23 @@ void PhysicsWorld::Add(Rigidbody& b) {
     st.slot = bodies_.size();
     st.childrenDirty = true;
     bodies_.push_back(&b);
-    structureDirty_ = true;
+    // Colliders at and below it may belong to it now.
+    ForEachColliderBelow(b.gameObject(), [&](Collider& c) { Pend(c); });
 }
 
 void PhysicsWorld::Remove(Rigidbody& b) {
     auto& st = b.state();
     if (!st.registered) return;
     // Its colliders become static geometry, or join a body further up, at the next sync.
-    for (auto* c : std::vector<Collider*>(st.children)) Detach(*c);
-    for (auto* c : colliders_)
-        if (c->state().body == &b) Detach(*c);
+    for (auto* c : std::vector<Collider*>(st.children)) {
+        Detach(*c);
+        Pend(*c);
+    }
+    for (auto* c : std::vector<Collider*>(moving_))
+        if (c->state().body == &b) {
+            Detach(*c);
+            Pend(*c);
+        }
     if (st.inWorld) impl_->world.removeRigidBody(st.object.get());
     st.inWorld = false;
     st.object.reset();
@@ -236,13 +323,12 @@ void PhysicsWorld::Remove(Rigidbody& b) {
     bodies_.pop_back();
     st.registered = false;
     st.world = nullptr;
-    structureDirty_ = true;
 }
 
 void PhysicsWorld::Detach(Collider& c) {
     auto& st = c.state();
     if (st.mode == Mode::Standalone && st.object) {
-        impl_->world.removeRigidBody(st.object.get());
+        impl_->Remove(*st.object, st.still);
         st.object.reset();
         st.shape.reset();
         st.shapeData.reset();
@@ -259,43 +345,109 @@ void PhysicsWorld::Detach(Collider& c) {
     st.mode = Mode::None;
     st.body = nullptr;
     st.childIndex = -1;
-    structureDirty_ = true;
+    Classify(c);
+}
+
+void PhysicsWorld::Pend(Collider& c) {
+    if (c.state().registered) Join(pending_, c, &ColliderState::pendingSlot);
+}
+
+void PhysicsWorld::Classify(Collider& c) {
+    auto& st = c.state();
+    const bool listed = st.registered && st.mode != Mode::None;
+    if (listed && !IsStatic(c))
+        Join(moving_, c, &ColliderState::movingSlot);
+    else
+        Leave(moving_, c, &ColliderState::movingSlot);
+    if (listed && st.mode == Mode::Standalone && st.trigger)
+        Join(triggers_, c, &ColliderState::triggerSlot);
+    else
+        Leave(triggers_, c, &ColliderState::triggerSlot);
+    // From here on only a change reported by its transform brings it up again.
+    if (listed && IsStatic(c)) {
+        Transform::watchHook = &PhysicsWorld::WatchedChanged;
+        c.transform().Watch();
+    }
+}
+
+void PhysicsWorld::WatchedChanged(Transform& t, bool reparented) {
+    if (auto* w = Find()) w->moved_.emplace_back(Ref<Transform>(&t), reparented);
+}
+
+void PhysicsWorld::ProcessMoved() {
+    while (!moved_.empty()) {
+        auto batch = std::move(moved_);
+        moved_.clear();
+        for (auto& [ref, reparented] : batch) {
+            Transform* t = ref.get();
+            if (!t) continue;
+            t->ClearWatchReport();
+            const bool again = reparented;
+            ForEachColliderBelow(t->gameObject(), [&](Collider& c) {
+                if (IsStatic(c)) SyncCollider(c, false);
+                if (again) Pend(c);  // it may have come under a body, or left one
+            });
+        }
+    }
 }
 
 // --- bringing Bullet in line -----------------------------------------------------------------
 
+void PhysicsWorld::ResolveOne(Collider& c) {
+    auto& st = c.state();
+    st.parentSeen = c.gameObject().parentObject();
+    Rigidbody* want = nullptr;
+    if (!c.IsController())
+        for (GameObject* g = &c.gameObject(); g && !want; g = g->parentObject())
+            if (auto rb = g->GetComponent<Rigidbody>(); rb && rb->state().registered)
+                want = rb.get();
+    const bool trigger = c.isTrigger && !c.IsController();
+    const Mode mode = want && !trigger ? Mode::Child : Mode::Standalone;
+    if (st.mode == mode && st.body == want) {
+        Classify(c);
+        return;
+    }
+    Detach(c);
+    st.body = want;
+    st.trigger = trigger;
+    if (mode == Mode::Child) {
+        st.mode = Mode::Child;
+        want->state().children.push_back(&c);
+        want->state().childrenDirty = true;
+    } else {
+        BuildStandalone(c);
+    }
+    Classify(c);
+}
+
 void PhysicsWorld::Resolve() {
-    for (auto* c : colliders_) {
+    // What moves is looked at every time; static geometry only after a field write somewhere
+    // (its transform reports for itself).
+    const uint64_t writes = shapeFieldWrites.load(std::memory_order_relaxed);
+    const bool fields = writes != fieldWritesSeen_;
+    fieldWritesSeen_ = writes;
+    List changed;
+    for (auto* c : fields ? colliders_ : moving_) {
+        auto& st = c->state();
+        const bool trigger = c->isTrigger && !c->IsController();
+        if ((st.mode != Mode::None && trigger != st.trigger) ||
+            c->gameObject().parentObject() != st.parentSeen)
+            changed.push_back(c);
+    }
+    for (auto* c : changed) {
         auto& st = c->state();
         const bool trigger = c->isTrigger && !c->IsController();
         if (st.mode != Mode::None && trigger != st.trigger) Detach(*c);
-        if (c->gameObject().parentObject() != st.parentSeen) structureDirty_ = true;
+        Pend(*c);
     }
-    if (!structureDirty_) return;
-    structureDirty_ = false;
-    for (auto* c : colliders_) {
-        auto& st = c->state();
-        st.parentSeen = c->gameObject().parentObject();
-        Rigidbody* want = nullptr;
-        if (!c->IsController())
-            for (GameObject* g = &c->gameObject(); g && !want; g = g->parentObject())
-                if (auto rb = g->GetComponent<Rigidbody>(); rb && rb->state().registered)
-                    want = rb.get();
-        const bool trigger = c->isTrigger && !c->IsController();
-        const Mode mode = want && !trigger ? Mode::Child : Mode::Standalone;
-        if (st.mode == mode && st.body == want) continue;
-        Detach(*c);
-        st.body = want;
-        st.trigger = trigger;
-        if (mode == Mode::Child) {
-            st.mode = Mode::Child;
-            want->state().children.push_back(c);
-            want->state().childrenDirty = true;
-        } else {
-            BuildStandalone(*c);
-        }
-    }
-    structureDirty_ = false;
+    if (fields)
+        for (auto* c : colliders_)
+            if (IsStatic(*c)) SyncCollider(*c, false);
+    if (pending_.empty()) return;
+    List batch = InWorldOrder(pending_);
+    for (auto* c : batch) Leave(pending_, *c, &ColliderState::pendingSlot);
+    for (auto* c : batch)
+        if (c->state().registered) ResolveOne(*c);
 }
 
 namespace {
@@ -336,7 +488,8 @@ void PhysicsWorld::BuildStandalone(Collider& c) {
         group = kTriggerGroup, mask = 0;
     else if (moving)
         group = kKinematicGroup;
-    impl_->world.addRigidBody(&o, group, mask);
+    st.still = !moving;
+    impl_->Add(o, st.still, group, mask);
     if (moving) o.forceActivationState(DISABLE_DEACTIVATION);
 }
 
@@ -360,13 +513,13 @@ void PhysicsWorld::SyncCollider(Collider& c, bool afterStep) {
         // A new shape needs new collision algorithms: take the object out and put it back.
         const int group = o.getBroadphaseHandle()->m_collisionFilterGroup;
         const int mask = o.getBroadphaseHandle()->m_collisionFilterMask;
-        impl_->world.removeRigidBody(&o);
+        impl_->Remove(o, st.still);
         Collider::Shape built = c.BuildShape(pose.scale, false);
         st.shape = std::move(built.shape);
         st.shapeData = std::move(built.data);
         st.key = c.Key();
         o.setCollisionShape(st.shape.get());
-        impl_->world.addRigidBody(&o, group, mask);
+        impl_->Add(o, st.still, group, mask);
         if (HasBody(c)) o.forceActivationState(DISABLE_DEACTIVATION);
     }
     if (reshape || !pose.SameAs(st.pose)) {
@@ -520,8 +673,9 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::Sync() {
+    ProcessMoved();
     Resolve();
-    for (auto* c : colliders_) SyncCollider(*c, false);
+    for (auto* c : moving_) SyncCollider(*c, false);
     // A shape change on a child marks its body; bodies rebuild after.
     for (auto* b : bodies_) SyncBody(*b);
 }
@@ -646,12 +800,12 @@ Vector3 VelocityOf(const Collider& c) {
 
 void PhysicsWorld::Events() {
     // Triggers that ride on bodies catch up with where the step put them.
-    for (auto* c : colliders_)
+    for (auto* c : moving_)
         if (c->state().mode == Mode::Standalone && c->state().body) SyncCollider(*c, true);
 
     std::map<PairKey, Impl::Pair> now;
     std::vector<Collider*> found;
-    for (auto* c : colliders_) {
+    for (auto* c : InWorldOrder(triggers_)) {
         auto& st = c->state();
         if (st.mode != Mode::Standalone || !st.trigger) continue;
         found.clear();

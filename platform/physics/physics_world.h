@@ -36,8 +36,9 @@ class PhysicsWorld : public System {
     void SceneChanged() override;
     void EngineStopped() override;
 
-    // Brings every Bullet object in line with its transform and fields. Queries and character
-    // controllers call it before they look.
+    // Brings the Bullet objects in line with their transforms and fields. Queries and character
+    // controllers call it before they look. Static geometry is looked at only when its transform
+    // (or one above it) was changed or some collider field was written; what moves, every time.
     void Sync();
 
     Vector3 gravity() const { return gravity_; }
@@ -57,7 +58,13 @@ class PhysicsWorld : public System {
 
   private:
     struct Impl;
+    using List = std::vector<Collider*>;
+    static void WatchedChanged(Transform& t, bool reparented);
     void Resolve();
+    void ResolveOne(Collider& c);
+    void Pend(Collider& c);
+    void Classify(Collider& c);
+    void ProcessMoved();
     void SyncCollider(Collider& c, bool afterStep);
     void SyncBody(Rigidbody& b);
     void BuildStandalone(Collider& c);
@@ -69,9 +76,13 @@ class PhysicsWorld : public System {
 
     Engine* engine_;
     std::unique_ptr<Impl> impl_;
-    std::vector<Collider*> colliders_;
+    List colliders_;
+    List moving_;    // on a body, riding one, or a character controller
+    List triggers_;  // standing alone as trigger volumes, static or not
+    List pending_;   // to be placed: new, reparented, or whose body came or went
     std::vector<Rigidbody*> bodies_;
-    bool structureDirty_ = true;
+    std::vector<std::pair<Ref<Transform>, bool>> moved_;  // watched transforms changed by code
+    uint64_t fieldWritesSeen_ = 0;
     Vector3 gravity_{0, -9.81f, 0};
 };
 

@@ -1,6 +1,8 @@
 // Ray casts and overlap queries, as the monster's look-ahead ray and the melee area use them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
@@ -128,6 +130,83 @@ TEST_F(QueryTest, CollidersFollowScaleAndFieldChangesMadeByCode) {
     Get<BoxCollider>("Crate").SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, true));
     EXPECT_EQ(Get<BoxCollider>("Crate").bounds().size(), Vector3(0));
+}
+
+// Static geometry is placed once; what code does to its transform, to one above it, or to its
+// place in the hierarchy is seen by the next query.
+TEST_F(QueryTest, StaticGeometryMovedByCodeIsSeenAtTheNextQuery) {
+    Load(R"({ "scene": "T", "objects": [
+        { "name": "Block", "children": [
+            { "name": "Wall", "transform": { "position": [0, 0, 5] },
+              "components": [ { "type": "BoxCollider" } ] } ] },
+        { "name": "Far", "transform": { "position": [0, 0, 20] } },
+        { "name": "Cart", "transform": { "position": [0, 0, 30] }, "components": [
+            { "type": "Rigidbody", "fields": { "isKinematic": true } } ] } ] })");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float distance;
+    };
+    const Case cases[] = {
+        {"as loaded", [] {}, 4.5f},
+        {"its parent moved",
+         [&] {
+             Obj("Block").transform().SetPosition({0, 0, 5});
+         },
+         9.5f},
+        {"itself turned and stretched",
+         [&] {
+             Obj("Block/Wall").transform().SetLocalScale({1, 1, 3});
+             Obj("Block/Wall").transform().SetLocalEulerAngles({0, 90, 0});
+         },
+         9.5f},
+        {"its scale along the ray", [&] { Obj("Block/Wall").transform().SetLocalEulerAngles({}); },
+         8.5f},
+        {"another parent",
+         [&] { Obj("Block/Wall").transform().SetParent(&Obj("Far").transform(), false); }, 23.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    }
+    auto& wall = Get<BoxCollider>("Far/Wall");
+    EXPECT_FALSE(wall.attachedRigidbody());
+    wall.transform().SetParent(&Obj("Cart").transform(), false);
+    EXPECT_TRUE(wall.attachedRigidbody()) << "under a body it is part of that body";
+    wall.transform().SetParent(&Obj("Far").transform(), false);
+    EXPECT_FALSE(wall.attachedRigidbody());
+}
+
+// Static geometry switched off and on again, grown under a body and taken away: rays, contacts
+// and landings see it exactly while it is there.
+TEST_F(QueryTest, StaticGeometrySwitchedOffIsGoneAndBackWhenSwitchedOn) {
+    Load(R"({ "scene": "T", "objects": [
+        { "name": "Floor", "transform": { "position": [0, -0.5, 0] }, "components": [
+            { "type": "BoxCollider", "fields": { "size": [10, 1, 10] } } ] },
+        { "name": "Ball", "active": false, "transform": { "position": [0, 3, 0] }, "components": [
+            { "type": "SphereCollider", "fields": { "radius": 0.5 } },
+            { "type": "Rigidbody" } ] } ] })");
+    auto down = [] {
+        RaycastHit hit;
+        return Physics::Raycast({2, 5, 2}, {0, -1, 0}, 20, hit) ? hit.point.y : -100.0f;
+    };
+    Frames(2);
+    EXPECT_NEAR(down(), 0, 1e-3f);
+    Obj("Floor").SetActive(false);
+    EXPECT_EQ(down(), -100.0f);
+    Obj("Floor").SetActive(true);
+    Get<BoxCollider>("Floor").size = {10, 3, 10};
+    Frames(1);
+    EXPECT_NEAR(down(), 1, 1e-3f) << "back, and grown by a field write";
+    Obj("Ball").SetActive(true);
+    Frames(90);
+    EXPECT_NEAR(Obj("Ball").transform().position().y, 1.5f, 0.05f) << "it landed on the floor";
+    Destroy(Obj("Floor"));
+    Frames(1);
+    EXPECT_EQ(down(), -100.0f);
 }
 
 TEST_F(QueryTest, APlaneIsGroundSeenFromAboveAndAMisspelledMeshIsALoadError) {

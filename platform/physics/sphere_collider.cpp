@@ -5,6 +5,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/physics/physics_internal.h"
+#include "platform/physics/shape_field_codec.h"
 
 namespace bb {
 
@@ -27,7 +28,7 @@ Collider::Shape SphereCollider::BuildShape(const Vector3& scale, bool) const {
 }
 
 Collider::ShapeKey SphereCollider::Key() const {
-    return {center.x, center.y, center.z, radius, 0, 0, 0, 0, 0, 0};
+    return {center->x, center->y, center->z, radius, 0, 0, 0, 0, 0, 0};
 }
 
 BB_REGISTER(SphereCollider, "SphereCollider") {

@@ -6,8 +6,8 @@ namespace bb {
 // A sphere around `center`; its radius grows with the largest axis of the object's scale.
 class SphereCollider : public Collider {
   public:
-    Vector3 center{0, 0, 0};
-    float radius = 0.5f;
+    ShapeField<Vector3> center = Vector3(0, 0, 0);
+    ShapeField<float> radius = 0.5f;
 
     void AppendTriangles(shapes::TriangleMesh& out) const override;
     Shape BuildShape(const Vector3& scale, bool forDynamicBody) const override;

@@ -1,5 +1,7 @@
 #pragma once
 // A light of the scene. Its colour and intensity are what the day and night set-ups change.
+#include <vector>
+
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 
@@ -15,6 +17,12 @@ class Light : public Behaviour {
     float intensity = 1;
     float range = 10;      // point and spot lights
     float spotAngle = 30;  // spot lights, degrees
+
+    ~Light() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Lights enabled on active objects, in the order they were switched on.
+    static const std::vector<Light*>& Live();
 };
 
 }  // namespace bb

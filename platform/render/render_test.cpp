@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -109,6 +111,42 @@ TEST_F(RenderTest, MainCameraIsTheDeepestEnabledOneTaggedOrMarkedMain) {
     Load(R"({ "scene": "T", "objects": [] })");
     EXPECT_FALSE(Camera::main());
     EXPECT_FALSE(Camera::current());
+}
+
+// The drawer walks no scene: what it draws is the live list, so every way a renderer comes or
+// goes must reach it, and a scene change must leave nothing of the old scene behind.
+TEST_F(RenderTest, TheLiveRenderersAreExactlyTheEnabledOnesOnActiveObjects) {
+    Load(R"({ "scene": "T", "objects": [
+        { "name": "A", "components": [ { "type": "MeshRenderer" }, { "type": "Light" } ] },
+        { "name": "B", "components": [ { "type": "MeshRenderer", "fields": { "enabled": false } } ] },
+        { "name": "Parent", "children": [ { "name": "C", "components": [ { "type": "MeshRenderer" } ] } ] },
+        { "name": "Off", "active": false, "components": [ { "type": "MeshRenderer" }, { "type": "Light" } ] } ] })");
+    auto live = [&] {
+        std::vector<std::string> names;
+        for (MeshRenderer* r : MeshRenderer::Live()) names.push_back(r->gameObject().name());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(live(), (V{"A", "C"}));
+    ASSERT_EQ(Light::Live().size(), 1u);
+
+    Get<MeshRenderer>("B").SetEnabled(true);
+    Get<MeshRenderer>("A").SetEnabled(false);
+    EXPECT_EQ(live(), (V{"B", "C"}));
+    Obj("Parent").SetActive(false);
+    Obj("Off").SetActive(true);
+    EXPECT_EQ(live(), (V{"B", "Off"}));
+    EXPECT_EQ(Light::Live().size(), 2u);
+    Destroy(Obj("B"));
+    Frames(1);
+    EXPECT_EQ(live(), (V{"Off"}));
+    Obj("Parent").SetActive(true);
+    EXPECT_EQ(live(), (V{"C", "Off"}));
+
+    Load(R"({ "scene": "T", "objects": [] })");
+    EXPECT_TRUE(MeshRenderer::Live().empty());
+    EXPECT_TRUE(Light::Live().empty());
 }
 
 TEST_F(RenderTest, MaterialFilesAreSharedAndARenderersOwnCopyIsNot) {

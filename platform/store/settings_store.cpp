@@ -423,6 +423,39 @@ void SettingsStore::SetString(const std::string& key, const std::string& value) 
     Write(key, Kind::Text, upsert_);
 }
 
+bool SettingsStore::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+    std::lock_guard lock(mutex_);
+    const std::string* first = values.empty() ? nullptr : &values.front().first;
+    if (!upsert_ || !db_) {
+        LogWriteError("save", first);
+        return false;
+    }
+    // IMMEDIATE takes the write lock at once, so a busy file fails here and not halfway.
+    if (Exec(db_, "BEGIN IMMEDIATE").state != Verdict::Ok) {
+        LogWriteError("save", first);
+        return false;
+    }
+    for (const auto& [key, value] : values) {
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(upsert_, 2, KindName(static_cast<int>(Kind::Int)), -1, SQLITE_STATIC);
+        sqlite3_bind_int64(upsert_, 3, value);
+        const bool done = sqlite3_step(upsert_) == SQLITE_DONE;
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        if (!done) {
+            LogWriteError("save", &key);
+            Exec(db_, "ROLLBACK");
+            return false;
+        }
+    }
+    if (Exec(db_, "COMMIT").state != Verdict::Ok) {
+        LogWriteError("save", first);
+        Exec(db_, "ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
 void SettingsStore::Write(const std::string& key, Kind kind, sqlite3_stmt* bound) {
     if (!bound) return LogWriteError("save", &key);
     sqlite3_bind_text(bound, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -531,6 +564,9 @@ void PlayerPrefs::SetFloat(const std::string& key, float value) {
 }
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     Store().SetString(key, value);
+}
+bool PlayerPrefs::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+    return Store().SetInts(values);
 }
 bool PlayerPrefs::HasKey(const std::string& key) {
     return Store().HasKey(key);

@@ -5,6 +5,8 @@
 // starting: a file it cannot use is set aside (never deleted) and play goes on.
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -35,6 +37,10 @@ class SettingsStore {
     void SetInt(const std::string& key, int value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
+    // Several integers in one committed transaction: after a crash either all of them are on
+    // disk or none is, so two numbers that belong together (a level unlocked and the coins it
+    // paid) never come apart. False, with a log line, when nothing was written.
+    bool SetInts(const std::vector<std::pair<std::string, int>>& values);
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
@@ -87,6 +93,7 @@ class PlayerPrefs {
     static void SetInt(const std::string& key, int value);
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
+    static bool SetInts(const std::vector<std::pair<std::string, int>>& values);
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();

@@ -357,6 +357,37 @@ TEST_F(SettingsDurability, KilledWriterLosesNoAcknowledgedWrite) {
     EXPECT_THAT(Debug::Texts(), ::testing::IsEmpty());
 }
 
+// Two numbers written together are found together: never the first without the second.
+TEST_F(SettingsDurability, KilledWriterNeverLeavesHalfOfAJointWrite) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        SettingsStore store(dir);
+        for (int i = 1; i < 1000000; ++i) {
+            if (!store.SetInts({{"openlevel", i}, {"MoneyAmount", i * 10}})) _exit(3);
+            if (write(fds[1], &i, sizeof i) != sizeof i) _exit(2);
+        }
+        for (;;) pause();
+    }
+    close(fds[1]);
+    int acked = 0, got = 0;
+    while (acked < 100 && read(fds[0], &got, sizeof got) == sizeof got) acked = got;
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    while (read(fds[0], &got, sizeof got) == sizeof got) acked = got;
+    close(fds[0]);
+
+    SettingsStore store(dir);
+    const int level = store.GetInt("openlevel");
+    EXPECT_GE(level, acked);
+    EXPECT_EQ(store.GetInt("MoneyAmount"), level * 10);
+    EXPECT_THAT(Debug::Texts(), ::testing::IsEmpty());
+}
+
 // --- damaged files ------------------------------------------------------------------------
 
 class SettingsDamage : public TempDirTest {};

@@ -1,0 +1,49 @@
+#include "combat/enemy_waves.h"
+
+#include "platform/core/registry.h"
+#include "platform/packages/combatant_status.h"
+
+using namespace bb;
+
+namespace brumbolt {
+
+void EnemyWaves::Start() {
+    for (auto& w : waves)
+        if (w) w->SetActive(false);
+    StartCoroutine(Send());
+}
+
+// Enemies that fell and were cleared away count as down too.
+bool EnemyWaves::Cleared(const GameObject& wave) const {
+    for (auto& s : wave.GetComponentsInChildren<CombatantStatus>(true))
+        if (!s->dead) return false;
+    return true;
+}
+
+Routine EnemyWaves::Send() {
+    if (hud) {
+        Ref<Canvas> shown = hud;
+        co_await Until([shown] { return !shown || shown->enabled(); });
+    }
+    co_await Wait(firstWaveDelay);
+    for (auto& w : waves) {
+        if (!w) continue;
+        w->SetActive(true);
+        ++sent;
+        const double since = Time::time;
+        Ref<GameObject> wave = w;
+        co_await Until([this, wave, since] {
+            return !wave || Cleared(*wave) || Time::time - since >= maxWaveTime;
+        });
+    }
+}
+
+BB_REGISTER(EnemyWaves, "EnemyWaves") {
+    type.Field("waves", &EnemyWaves::waves);
+    type.Field("hud", &EnemyWaves::hud);
+    type.Field("firstWaveDelay", &EnemyWaves::firstWaveDelay);
+    type.Field("maxWaveTime", &EnemyWaves::maxWaveTime);
+    type.State("sent", &EnemyWaves::sent);
+}
+
+}  // namespace brumbolt
