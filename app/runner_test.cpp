@@ -42,7 +42,7 @@ TEST(Options, BadCommandLinesNameTheFlag) {
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "ten"}, "--frames needs a whole number of at least 0, got 'ten'"},
         {{"--frames=-3"}, "--frames needs a whole number of at least 0, got '-3'"},
-        {{"--dt", "0"}, "--dt needs a frame time above 0 and at most 1 s, got '0'"},
+        {{"--dt", "0"}, "--dt needs a frame time from 0.0001 to 1 s, got '0'"},
         {{"--frames", "3", "--seconds", "2"}, "give --frames or --seconds, not both"},
         {{"--headless=yes"}, "--headless takes no value"},
     };
@@ -163,6 +163,37 @@ TEST_F(RunnerTest, FailuresAreClearAndNonZero) {
         << invalid.out;
 }
 
+// What the runner cannot use is refused before anything starts, with one line and exit 2.
+TEST_F(RunnerTest, RefusesWhatItCannotUse) {
+    fs::create_directory(dir / "folder");
+    struct Case {
+        std::string args;
+        std::string error;
+    };
+    const std::string folder = (dir / "folder").string();
+    const Case cases[] = {
+        {"--script " + folder, "the script " + folder + " is a folder, not a file"},
+        {"--script /dev/zero", "the script /dev/zero is longer than 1 MiB"},
+        {"--dt 1e-300", "--dt needs a frame time from 0.0001 to 1 s, got '1e-300'"},
+        {"--seconds 1e300", "is more than a billion frames; the run would never end"},
+        {"--validate ''", "--validate needs a file or folder name, got an empty one"},
+        {"--data-dir ''", "--data-dir needs a file or folder name, got an empty one"},
+        {"--script " + Write("key.txt", "at 1 key Bogus tap\n"),
+         "key.txt:1: unknown key name 'Bogus'"},
+        {"--script " + Write("far.txt", "at 1 place Root 1e39 0 0\n"),
+         "far.txt:1: '1e39' is farther than 100000 from the origin"},
+        {"--script " + Write("nan.txt", "at 1 place Root 0 nan 0\n"),
+         "nan.txt:1: 'nan' is not a number"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        Result r = RunBrumbolt(Headless(c.args));
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_NE(r.out.find("brumbolt: "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << r.out;
+    }
+}
+
 TEST_F(RunnerTest, ABrokenLevelFileFailsTheRunAndIsNamed) {
     // The game's own scenes, with a level scene cut short.
     const fs::path game = dir / "game";
@@ -199,7 +230,7 @@ TEST(Options, HelpSaysWhichModesTakeEachOption) {
         {"--ads", every},
         {"--store-host", every},
         {"--trace", every},
-        {"--dt", "Options of the fixed frame time runs (--headless, --screenshot):"},
+        {"--dt", "Options of the fixed frame time runs (--headless, --screenshot, --monkey):"},
     };
     for (const auto& [option, want] : cases) EXPECT_EQ(heading(option), want) << option;
 }
