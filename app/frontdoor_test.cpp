@@ -351,6 +351,8 @@ TEST_F(FrontDoor, TheSettingsOfTheAdsAndTheStorePage) {
     EXPECT_EQ(o.rewardedAds, (std::set<int>{2, 3}));
     EXPECT_EQ(o.storeHost, "store.example");
     EXPECT_TRUE(ParseOptions({}, "assets").rewardedAds.empty());
+    EXPECT_EQ(ParseOptions({}, "assets").adCap, 90);
+    EXPECT_EQ(ParseOptions({"--ad-cap", "0"}, "assets").adCap, 0);
     for (const char* bad : {"5", "2,,3", "x", "", "2,3,", "-1", "23"}) {
         try {
             ParseOptions({"--ads", bad}, "assets");

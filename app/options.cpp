@@ -82,6 +82,7 @@ Options of --headless:
   --dump FILE       after the run, write the whole scene as JSON
 Options of every run:
   --ads LIST        placements (0 to 4) that have a rewarded video, e.g. 2,3 (default none)
+  --ad-cap SECONDS  seconds of play between two interstitials shown (default 90; 0: no cap)
   --store-host HOST host of the store page the rate button opens (default play.google.com);
                     anything but a bare host name keeps the default
 Log lines are printed as [t=SECONDS f=FRAME] text, t counting from the start of the run.
@@ -92,9 +93,9 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
     Options o;
     o.assetsDir = defaultAssets;
     static const std::vector<std::string> kValued = {
-        "--scene",      "--frames",       "--seconds", "--dt",        "--seed",
-        "--data-dir",   "--assets",       "--script",  "--dump",      "--validate",
-        "--screenshot", "--bench-frames", "--ads",     "--store-host"};
+        "--scene",      "--frames",       "--seconds", "--dt",         "--seed",
+        "--data-dir",   "--assets",       "--script",  "--dump",       "--validate",
+        "--screenshot", "--bench-frames", "--ads",     "--store-host", "--ad-cap"};
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i], value;
         bool hasValue = false;
@@ -148,6 +149,8 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
             if (o.benchFrames == 0) throw UsageError("--bench-frames needs at least 1 frame");
         } else if (flag == "--ads")
             o.rewardedAds = ParsePlacements(flag, value);
+        else if (flag == "--ad-cap")
+            o.adCap = ParseDouble(flag, value, 0);
         else if (flag == "--store-host")
             o.storeHost = value;
     }

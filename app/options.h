@@ -25,6 +25,7 @@ struct Options {
     std::string screenshot;
     long long benchFrames = 0;             // --bench-frames N
     std::set<int> rewardedAds;             // --ads 2,3: placements with a rewarded video
+    double adCap = 90;                     // --ad-cap S: seconds of play between interstitials
     std::optional<std::string> storeHost;  // --store-host HOST
 };
 

@@ -184,6 +184,7 @@ int Run(const Options& o, RunMode mode) {
     Random::InitState(o.seed);
     PlayerPrefs::Open(o.dataDir.empty() ? SettingsStore::DefaultDirectory() : o.dataDir);
     AdService::Instance().SetRewardedPlacements(o.rewardedAds);
+    AdService::Instance().SetInterstitialCap(o.adCap);
     if (o.storeHost) StorePage::SetHost(*o.storeHost);
     if (window) Application::SetBackend(window.get());
 
