@@ -24,20 +24,15 @@ void DrawMinimaps(UiDrawer& ui, int w, int h) {
     ui.quads().End();
 }
 
-// The screen fader covers the HUD too; only an advert goes over it.
+// The screen fader covers the 3D view and the HUD, under the popups; only popups and an advert
+// go over it.
 void DrawFaders(UiDrawer& ui, int w, int h) {
     for (ScreenFader* fader : ScreenFader::Live()) {
-        if (!(fader->coverAmount() > 0)) continue;
+        const float opacity = fader->Opacity();
+        if (!(opacity > 0)) continue;
         Color c = fader->color;
-        if (auto* squares = dynamic_cast<SquaresFader*>(fader)) {
-            ui.quads().Begin(w, h);
-            for (const ScreenRect& r : squares->Squares(w, h))
-                ui.quads().Draw({r.x, r.y, r.width, r.height}, c);
-            ui.quads().End();
-        } else {
-            c.a *= fader->coverAmount();
-            ui.Cover(c, w, h);
-        }
+        c.a = opacity;
+        ui.Cover(c, w, h);
     }
 }
 }  // namespace
@@ -79,10 +74,13 @@ WindowPresenter::~WindowPresenter() {
 void WindowPresenter::Draw() {
     if (!ready_) return;
     scene_.Draw(engine_.scene(), window_.width(), window_.height());
-    ui_.Draw(scene_, window_.width(), window_.height());
+    const int w = window_.width(), h = window_.height();
+    // The map and the fader go over the HUD and under the popups.
+    ui_.Draw(scene_, w, h, [&] {
+        DrawMinimaps(ui_, w, h);
+        DrawFaders(ui_, w, h);
+    });
     DrawGuiLabels();
-    DrawMinimaps(ui_, window_.width(), window_.height());
-    DrawFaders(ui_, window_.width(), window_.height());
     DrawAdvert();
 }
 

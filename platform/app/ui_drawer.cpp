@@ -19,10 +19,20 @@ void UiDrawer::Cover(const Color& c, int width, int height) {
     quads_.End();
 }
 
-void UiDrawer::Draw(SceneDrawer& textures, int width, int height) {
+void UiDrawer::Draw(SceneDrawer& textures, int width, int height,
+                    const std::function<void()>& underPopups) {
     quads_.Begin(width, height);
     const float scale = ui::Scale();
+    bool underDrawn = false;
+    auto drawUnder = [&] {
+        underDrawn = true;
+        if (!underPopups) return;
+        quads_.End();
+        underPopups();
+        quads_.Begin(width, height);
+    };
     for (const UiElement& e : ui::Elements()) {
+        if (!underDrawn && e.sortingOrder >= kPopupSortingOrder) drawUnder();
         Color c = e.graphic->drawColor();
         c.a *= e.alpha;
         const Vector4 rect{e.rect.x, e.rect.y, e.rect.width, e.rect.height};
@@ -47,6 +57,7 @@ void UiDrawer::Draw(SceneDrawer& textures, int width, int height) {
             quads_.Draw({x, y, w, h}, c, tex->id);
         }
     }
+    if (!underDrawn) drawUnder();
     quads_.End();
     text_.EndFrame();
 }
