@@ -2,7 +2,7 @@
 BUILD_DIR := build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean format format-check
+.PHONY: all deps configure build run test bench clean format format-check screenshots
 
 all: build
 
@@ -25,6 +25,10 @@ test: format-check build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Offscreen pictures of the front end and of levels 1 to 3 at fixed moments, in build/screenshots.
+screenshots: build
+	@bash tools/screenshots.sh $(BUILD_DIR) $(BUILD_DIR)/screenshots
 
 format: deps
 	@bash tools/format.sh --fix
