@@ -166,6 +166,10 @@ TEST_F(FrontDoor, TheFirstThreeLevelsPlayFromTheLevelSelectionToTheirPopups) {
         EXPECT_TRUE(r.Logged(c.logged)) << r.out;
         EXPECT_EQ((*r.Object("PopCanvas/LevelUpPopup"))["activeSelf"], c.won) << r.out;
         EXPECT_EQ((*r.Object("PopCanvas/LevelFailPopup"))["activeSelf"], !c.won) << r.out;
+        if (!c.won) {
+            EXPECT_EQ((*r.Component("PopCanvas/LevelFailPopup/Reason", "Text"))["fields"]["text"],
+                      "The rival got there first");
+        }
         if (c.won) {
             EXPECT_EQ((*r.Object("PopCanvas/LevelUpPopup/Star3"))["activeSelf"], true);
             EXPECT_EQ(Stored("openlevel"), std::max(3, c.level + 1));
@@ -193,13 +197,14 @@ TEST_F(FrontDoor, TheFightingLevelsAreWonOnTheTallyAndLostOnTheTimerOrTheHealthB
         double seconds;
         std::string tally, tallyText;  // the HUD text of the level's tally at the end
         bool barEmpty;
+        std::string reason;  // under the failure popup's title
     };
     const std::string ok = "at 11 click PopCanvas/StartOK\n";
     const Case cases[] = {
-        {5, ok + fight(66), true, 70, "HUD/Cars", "5/5", false},
-        {5, ok, false, 105, "HUD/Cars", "0/5", false},
-        {12, ok + fight(37), true, 42, "HUD/Kills", "10/10", false},
-        {12, ok, false, 45, "HUD/Kills", "0/10", true},
+        {5, ok + fight(66), true, 70, "HUD/Cars", "5/5", false, ""},
+        {5, ok, false, 105, "HUD/Cars", "0/5", false, "Time is up"},
+        {12, ok + fight(37), true, 42, "HUD/Kills", "10/10", false, ""},
+        {12, ok, false, 45, "HUD/Kills", "0/10", true, "Your health ran out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + (c.won ? " won" : " lost"));
@@ -211,6 +216,10 @@ TEST_F(FrontDoor, TheFightingLevelsAreWonOnTheTallyAndLostOnTheTimerOrTheHealthB
         EXPECT_EQ((*r.Object("PopCanvas/LevelUpPopup"))["activeSelf"], c.won) << r.out;
         EXPECT_EQ((*r.Object("PopCanvas/LevelFailPopup"))["activeSelf"], !c.won) << r.out;
         EXPECT_EQ((*r.Component(c.tally, "Text"))["fields"]["text"], c.tallyText);
+        if (!c.won) {
+            EXPECT_EQ((*r.Component("PopCanvas/LevelFailPopup/Reason", "Text"))["fields"]["text"],
+                      c.reason);
+        }
         const double bar =
             (*r.Component("HUD/HealthBar/Fill", "Image"))["fields"]["fillAmount"].get<double>();
         EXPECT_EQ(bar == 0, c.barEmpty) << bar;

@@ -132,9 +132,15 @@ void GameManager::onFail() {
     StartCoroutine(FailSequence());
 }
 
+void GameManager::SetFailReason(const std::string& why) {
+    // The first reason stands: a rival crossing the line as the timer runs out lost it first.
+    if (failReason.empty()) failReason = why;
+}
+
 Routine GameManager::FailSequence() {
     hudPopupManager->onHideHUD();
     co_await Wait(2);
+    if (failReasonText) failReasonText->text = failReason.empty() ? "Try again!" : failReason;
     hudPopupManager->LevelFailPopup->SetActive(true);
     hudPopupManager->PopCanvas->SetEnabled(true);
 }
@@ -213,6 +219,9 @@ BB_REGISTER(GameManager, "GameManager") {
     type.Field("star2", &GameManager::star2);
     type.Field("star3", &GameManager::star3);
     type.Field("native", &GameManager::native);
+    type.Field("failReasonText", &GameManager::failReasonText);
+    type.State("failReason", &GameManager::failReason);
+    type.Op("SetFailReason", &GameManager::SetFailReason);
     type.Op("onSuccess", &GameManager::onSuccess);
     type.Op("onFail", &GameManager::onFail);
     type.Op("ggggg", &GameManager::ggggg);

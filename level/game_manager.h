@@ -4,10 +4,12 @@
 // its stars and the failure popup, and the popups' buttons. Every start, pause, success and
 // failure shows an advert. It sits with the HUD popup manager on the object tagged
 // "GameManager".
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/packages/ad_service.h"
+#include "platform/ui/text.h"
 
 namespace brumbolt {
 
@@ -25,9 +27,14 @@ class GameManager : public bb::Behaviour {
     bb::Ref<bb::GameObject> star2;
     bb::Ref<bb::GameObject> star3;
     bb::Ref<bb::GameObject> native;  // the native-ad holder: shows an ad while active
+    // Why the level was lost, shown under the failure popup's title; whoever fails the level
+    // says so just before (SetFailReason). Left empty, the popup asks to try again.
+    bb::Ref<bb::Text> failReasonText;
+    std::string failReason;
 
     void onSuccess();
     void onFail();
+    void SetFailReason(const std::string& why);
     void ggggg();
 
     void StartOK();

@@ -218,6 +218,7 @@ void LevelManager::Update() {
                                           (Seconds < 10 ? " : 0" : " : ") + std::to_string(Seconds);
     if (ObjectiveTimer <= 0) {
         UseTimer = false;
+        if (gameManager) gameManager->SetFailReason("Time is up");
         TaskFailed(ObjectiveCompleted);  // a time-out is silent; only Failed plays Lose
     }
 }
