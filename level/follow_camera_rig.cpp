@@ -53,10 +53,19 @@ void FollowCameraRig::Start() {
     transform().LookAt(LookPoint());
 }
 
+void FollowCameraRig::Shake(float strength, float seconds) {
+    if (!(strength > 0) || !(seconds > 0)) return;
+    shakeStrength_ = strength;
+    shakeSeconds_ = shakeLeft_ = seconds;
+}
+
 void FollowCameraRig::LateUpdate() {
     if (!target) return;
     const float dt = static_cast<float>(Time::deltaTime);
     if (!(dt > 0)) return;
+    // The rig eases on from where it would be without the shake, so a shake leaves no drift.
+    if (shaken_) transform().SetPosition(rest_);
+    shaken_ = false;
     yaw += DeltaAngle(yaw, HeadingOf(*target)) * (1 - std::exp(-turnSharpness * dt));
     const Vector3 now = transform().position();
     const float k = 1 - std::exp(-followSharpness * dt);
@@ -64,6 +73,17 @@ void FollowCameraRig::LateUpdate() {
     // The eased place is swept for too: easing out from behind a wall must not pass into it.
     transform().SetPosition(Clear(eased));
     transform().LookAt(LookPoint());
+    if (shakeLeft_ > 0) {
+        shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+        const float fade = shakeLeft_ / shakeSeconds_;
+        const float t = static_cast<float>(Time::time) * 40;
+        const Vector3 jolt =
+            transform().right() * std::sin(t) + transform().up() * std::cos(t * 1.3f);
+        rest_ = transform().position();
+        shaken_ = true;
+        // Sideways and up only, by less than the sweep's radius: a shake by a wall stays clear.
+        transform().SetPosition(rest_ + jolt * (shakeStrength_ * fade));
+    }
 }
 
 BB_REGISTER(FollowCameraRig, "FollowCameraRig") {

@@ -35,8 +35,16 @@ class FollowCameraRig : public bb::Behaviour {
     bb::Vector3 Clear(const bb::Vector3& wanted) const;
     bb::Vector3 LookPoint() const;
 
+    // Shakes the view for `seconds`, up to `strength` metres, dying away; a smash's jolt.
+    void Shake(float strength, float seconds);
+
     void Start() override;
     void LateUpdate() override;
+
+  private:
+    bb::Vector3 rest_{0, 0, 0};  // where it is, shake left out
+    bool shaken_ = false;
+    float shakeStrength_ = 0, shakeSeconds_ = 0, shakeLeft_ = 0;
 };
 
 }  // namespace brumbolt
