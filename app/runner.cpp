@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/window_presenter.h"
+#include "frontend/volume_setting.h"
 #include "platform/app/window.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
@@ -183,6 +184,7 @@ int Run(const Options& o, RunMode mode) {
     Debug::SetEcho(true);
     Random::InitState(o.seed);
     PlayerPrefs::Open(o.dataDir.empty() ? SettingsStore::DefaultDirectory() : o.dataDir);
+    brumbolt::VolumeSetting::Apply();
     AdService::Instance().SetRewardedPlacements(o.rewardedAds);
     AdService::Instance().SetInterstitialCap(o.adCap);
     if (o.storeHost) StorePage::SetHost(*o.storeHost);
