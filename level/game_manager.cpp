@@ -58,6 +58,8 @@ void GameManager::StartOK() {
     RewardedFirst(0);
     Time::timeScale = 1;
     hudPopupManager->StartOKButton->gameObject().SetActive(false);
+    hudPopupManager->LD->SetActive(false);
+    hudPopupManager->LevelDescptionT->gameObject().SetActive(false);
     hudPopupManager->PopCanvas->SetEnabled(false);
     if (levelManager->getPlayerState() == PlayerState::onRide)
         hudPopupManager->VehicleCanvas->gameObject().SetActive(true);

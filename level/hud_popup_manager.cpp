@@ -37,6 +37,10 @@ void HUD_PopupManager::setObjectiveList(const std::vector<std::string>& list, in
     ObjectiveList->SetValue(selected);
 }
 
+void HUD_PopupManager::FinishTyping() {
+    if (LevelManager::instance) LevelManager::instance->FinishTyping();
+}
+
 void HUD_PopupManager::onHideHUD() {
     HUD->SetEnabled(false);
     VehicleCanvas->SetEnabled(false);
@@ -127,6 +131,7 @@ BB_REGISTER(HUD_PopupManager, "HUD_PopupManager") {
     type.Field("CutSceneSkip", &HUD_PopupManager::CutSceneSkip);
     type.Static("Instance", &HUD_PopupManager::Instance);
     type.Op("onHideHUD", &HUD_PopupManager::onHideHUD);
+    type.Op("FinishTyping", &HUD_PopupManager::FinishTyping);
     type.Op("onShowHUD", &HUD_PopupManager::onShowHUD);
     type.Op("ShowMessage", static_cast<void (HUD_PopupManager::*)(const std::string&)>(
                                &HUD_PopupManager::ShowMessage));
