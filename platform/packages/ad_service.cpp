@@ -124,6 +124,14 @@ void AdService::Advance(double realSeconds) {
     FireCompleted();
 }
 
+void AdService::Close() {
+    if (!showing_) return;
+    Debug::Log(std::string("Ads: ") +
+               (showing_->kind == AdKind::RewardedVideo ? "rewarded video" : "interstitial") +
+               " at placement " + std::to_string(showing_->placement) + " closed");
+    showing_.reset();
+}
+
 void AdService::FireCompleted() {
     Prune();
     // A copy: a handler may add or remove handlers, or destroy its own scene.

@@ -87,6 +87,9 @@ class AdService {
     // completion event, on the calling (main) thread.
     void Advance(double realSeconds);
     const std::optional<ShowingAd>& showing() const { return showing_; }
+    // The player's tap on the advert's close button: it goes at once, and a rewarded video
+    // closed before its end earns nothing.
+    void Close();
     const std::vector<AdRequest>& requests() const { return requests_; }
 
     // Everything back to a fresh run: no requests, no advert, no handlers, no rewarded videos.

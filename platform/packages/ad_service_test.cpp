@@ -130,6 +130,25 @@ TEST_F(AdServiceTest, TheCapCountsPlayNotPauseNorAdverts) {
     EXPECT_TRUE(ads.requests().back().answer);
 }
 
+// The close button ends an advert at once; a rewarded video closed early pays nothing.
+TEST_F(AdServiceTest, TheCloseButtonEndsTheAdvertWithoutAReward) {
+    ads.SetRewardedPlacements({2});
+    Probe& probe = AddProbe("GameManager");
+    ads.AddRewardedVideoCompleted(probe, [&] { ++probe.completed; });
+    for (bool rewarded : {true, false}) {
+        if (rewarded)
+            ads.ShowRewardedVideo(2);
+        else
+            ads.ShowInterstitial(2);
+        ads.Advance(0.5);
+        ads.Close();
+        EXPECT_FALSE(ads.showing());
+        ads.Advance(AdService::kRewardedSeconds);
+    }
+    EXPECT_EQ(probe.completed, 0);
+    EXPECT_TRUE(Debug::Contains("Ads: rewarded video at placement 2 closed"));
+}
+
 TEST_F(AdServiceTest, HandlersDoNotOutliveTheirOwner) {
     ads.SetRewardedPlacements({2});
     Probe& gone = AddProbe("OldScene");
