@@ -396,7 +396,9 @@ TEST_F(FrontDoor, TheWindowShowsThePlaceholderAdvert) {
     EXPECT_LT(during[0].r, 40) << "the cover hides the menu";
     EXPECT_GT(during[1].r, 200) << "the advert's bar";
     EXPECT_LT(during[1].b, 100);
-    EXPECT_LT(during[2].g, 40) << "the popup is under the cover";
+    // The popup's no button lies under the advert's card, on its blue call to play.
+    EXPECT_GT(during[2].b, 200) << "the popup is under the advert";
+    EXPECT_LT(during[2].r, 80);
     auto after = take("1.5", spots);
     ASSERT_EQ(after.size(), spots.size());
     EXPECT_GT(after[2].g, 150) << "the popup once the advert is over";
