@@ -181,5 +181,13 @@ TEST_F(MainMenu, TheVolumeSliderSetsAndKeepsTheVolume) {
     }
 }
 
+// The level selection has a back button on screen, beside the Escape key, that leads to the menu.
+TEST_F(MainMenu, TheLevelSelectionHasABackButton) {
+    Open("levelselecion");
+    Click("LevelSelection/Back");
+    Frames(2);
+    EXPECT_EQ(Scene(), "Menu");
+}
+
 }  // namespace
 }  // namespace bb::test
