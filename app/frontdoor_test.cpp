@@ -172,6 +172,7 @@ TEST_F(FrontDoor, TheFirstThreeLevelsPlayFromTheLevelSelectionToTheirPopups) {
         }
         if (c.won) {
             EXPECT_EQ((*r.Object("PopCanvas/LevelUpPopup/Star3"))["activeSelf"], true);
+            EXPECT_EQ(Stored("stars" + std::to_string(c.level)), 3) << "kept for the level tile";
             EXPECT_EQ(Stored("openlevel"), std::max(3, c.level + 1));
         }
     }

@@ -118,10 +118,12 @@ Routine GameManager::SuccessSequence() {
     if (!levelManager->isTimeTrial) co_return;
     // Stars by the time that was left on the objective when the timer stopped.
     const float left = levelManager->ObjectiveTimer;
+    const int stars = left < 5 ? 1 : left < 10 ? 2 : 3;
+    levelmanager::SetStars(levelManager->getLevelNumber(), stars);
     star1->SetActive(true);
-    if (left < 5) co_return;
+    if (stars < 2) co_return;
     star2->SetActive(true);
-    if (left < 10) co_return;
+    if (stars < 3) co_return;
     star3->SetActive(true);
 }
 
