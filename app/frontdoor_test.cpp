@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/options.h"
 #include "platform/store/settings_store.h"
@@ -68,7 +69,7 @@ class FrontDoor : public ::testing::Test {
 };
 
 constexpr int kButtons = 18;  // three rows of six
-constexpr int kBuilt = 12;    // levels with content; the rest are locked placeholders
+constexpr int kBuilt = 13;    // levels with content; the rest are locked placeholders
 
 std::string LevelButton(int n) {
     return "LevelSelection/Levels/Level" + std::to_string(n);
@@ -159,6 +160,7 @@ TEST_F(FrontDoor, TheFirstThreeLevelsPlayFromTheLevelSelectionToTheirPopups) {
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + (c.won ? " won" : " lost"));
         Store("openlevel", 3);
+        Store("p1", 1);  // the tutorial was seen on an earlier run
         Outcome r = Play("levelselecion", start + std::to_string(c.level) + "\n" + c.script,
                          "--seconds 36");
         ASSERT_EQ(r.code, 0) << r.out;
@@ -176,6 +178,104 @@ TEST_F(FrontDoor, TheFirstThreeLevelsPlayFromTheLevelSelectionToTheirPopups) {
             EXPECT_EQ(Stored("openlevel"), std::max(3, c.level + 1));
         }
     }
+}
+
+// The same script a second later: a run that pages through the tutorial first.
+std::string Later(const std::string& script, double by) {
+    std::istringstream in(script);
+    std::string out, at, rest;
+    double t = 0;
+    while (in >> at >> t && std::getline(in, rest))
+        out += "at " + std::to_string(t + by) + rest + "\n";
+    return out;
+}
+
+// From an empty data folder: level 1 with its tutorial pages, levels 2 to 5 played through,
+// and then level 6: walk into the shop and buy three
+// party things at the counter, stepping out and back in for each. The coins the five wins paid
+// buy them; a run that stands still fails the walk to the shop instead.
+TEST_F(FrontDoor, WinningTheFirstFiveLevelsPaysForTheShoppingOfLevelSix) {
+    const std::string start = "at 0.1 click LevelSelection/Levels/Level";
+    const std::string ok = "at 11 click PopCanvas/StartOK\n";
+    const std::string tutorial =
+        "at 0.5 click Levels/Level1/Tutorial/Next\nat 0.7 click Levels/Level1/Tutorial/Next\n"
+        "at 0.9 click Levels/Level1/Tutorial/Next\n";
+    const std::string level1 =
+        "at 11 click PopCanvas/StartOK\nat 11.1 key W down\nat 14 key W up\n"
+        "at 23.5 key W down\nat 27.4 key W up\nat 27.5 key D down\nat 28.4 key D up\n"
+        "at 28.8 click HUD/ActionButton\n";
+    const std::string buy = "click Levels/Level6/ShopCanvas/BuyPopup/Yes\n";
+    const std::string level6 = ok + "at 11.1 key W down\nat 14 key W up\nat 14.5 " + buy +
+                               "at 15 place Monster 4 1.5 -13\nat 15.5 key W down\n"
+                               "at 17.9 key W up\nat 18.2 " +
+                               buy +
+                               "at 18.5 place Monster 4 1.5 -13\nat 19 key W down\n"
+                               "at 21.4 key W up\nat 21.7 " +
+                               buy;
+    std::string fight;  // level 5: stomp and punch as each comes back, until five cars are wrecks
+    for (double t = 11.2; t < 66; t += 1.85)
+        fight += "at " + std::to_string(t) + " click PlayerControls/Attacks/Attack2\nat " +
+                 std::to_string(t + 0.05) + " click PlayerControls/Attacks/Attack1\n";
+    struct Step {
+        int level;
+        std::string script;
+        double seconds;
+    };
+    const Step steps[] = {
+        {1, tutorial + Later(level1, 1), 37},
+        {2,
+         ok + "at 11.5 place Monster 6 1.5 -19.8\nat 12.5 click PlayerControls/SitInCar\n"
+              "at 14 key W down\nat 19 key W up\nat 19 key S down\nat 20 key S up\n"
+              "at 21.5 click VehicleCanvas/GetOutOfCar\nat 23 place Monster 2.8 1.5 40\n",
+         36},
+        {3, ok + "at 11.5 key W down\n", 36},
+        {4,
+         "at 12 click PopCanvas/StartOK\nat 12.5 place Monster 14 1.5 11\nat 13 key W down\n"
+         "at 15 key W up\n",
+         24},
+        {5, ok + fight, 70},
+    };
+    int coins = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE("level " + std::to_string(s.level));
+        Outcome r = Play("levelselecion", start + std::to_string(s.level) + "\n" + s.script,
+                         "--seconds " + std::to_string(s.seconds) + " --seed 6");
+        ASSERT_EQ(r.code, 0) << r.out;
+        ASSERT_EQ((*r.Object("PopCanvas/LevelUpPopup"))["activeSelf"], true) << r.out;
+        // Unlock and coins were stored together, before the popup came up.
+        EXPECT_EQ(Stored("openlevel"), s.level + 1);
+        EXPECT_GT(Stored("MoneyAmount"), coins);
+        coins = Stored("MoneyAmount");
+    }
+    EXPECT_EQ(Stored("p1"), 1);
+    ASSERT_GE(coins, 3 * 20);
+
+    // Standing still at the start: the walk to the shop runs out of time, nothing is spent.
+    Outcome lost = Play("levelselecion", start + "6\n" + ok, "--seconds 44 --seed 6");
+    ASSERT_EQ(lost.code, 0) << lost.out;
+    EXPECT_EQ((*lost.Object("PopCanvas/LevelFailPopup"))["activeSelf"], true) << lost.out;
+    EXPECT_EQ(Stored("openlevel"), 6);
+    EXPECT_EQ(Stored("MoneyAmount"), coins);
+
+    Outcome won = Play("levelselecion", start + "6\n" + level6, "--seconds 25 --seed 6");
+    ASSERT_EQ(won.code, 0) << won.out;
+    EXPECT_EQ((*won.Object("Levels/Level6/Shop/Bag"))["activeSelf"], true) << won.out;
+    EXPECT_EQ((*won.Object("PopCanvas/LevelUpPopup"))["activeSelf"], true) << won.out;
+    const json* paid = won.Component("PopCanvas/LevelUpPopup/Coins", "Text");
+    ASSERT_TRUE(paid);
+    const int reward = std::stoi((*paid)["fields"]["text"].get<std::string>().substr(1));
+    EXPECT_EQ(Stored("MoneyAmount"), coins - 3 * 20 + reward);
+    EXPECT_EQ(Stored("openlevel"), 7);
+}
+
+// The main menu shows the stored balance, and its share button takes a tap.
+TEST_F(FrontDoor, TheMenuShowsTheBalanceAndHasAShareButton) {
+    Store("MoneyAmount", 70);
+    Outcome r = Play("Menu", "at 0.1 click MenuCanvas/Share\n", "--seconds 0.5");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const json* amount = r.Component("MenuCanvas/Coins/Amount", "Text");
+    ASSERT_TRUE(amount);
+    EXPECT_EQ((*amount)["fields"]["text"], "70");
 }
 
 // The two fighting levels from the level selection, the monster standing where it starts and
@@ -227,7 +327,13 @@ TEST_F(FrontDoor, TheFightingLevelsAreWonOnTheTallyAndLostOnTheTimerOrTheHealthB
         EXPECT_EQ((*r.Object("PlayerControls/Attacks"))["activeSelf"], true);
         if (c.won) {
             EXPECT_EQ((*r.Object("PopCanvas/LevelUpPopup/Star3"))["activeSelf"], true);
-            EXPECT_EQ(Stored("openlevel"), std::max(12, c.level + 1));
+            // Unlocking stops at the last level that has content.
+            int last = 0;
+            while (std::filesystem::exists(std::string(BB_SOURCE_DIR) +
+                                           "/assets/templates/levels/level" +
+                                           std::to_string(last + 1) + ".json"))
+                ++last;
+            EXPECT_EQ(Stored("openlevel"), std::max(12, std::min(c.level + 1, last)));
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/application.h"
 #include "platform/core/gui.h"
 #include "platform/core/log.h"
 #include "platform/packages/ad_service.h"
@@ -94,6 +95,7 @@ void WindowPresenter::Draw() {
     });
     DrawGuiLabels();
     DrawAdvert();
+    DrawToast();
 }
 
 // What OnGUI hooks asked for this frame (the vehicle's keyboard hint).
@@ -107,6 +109,21 @@ void WindowPresenter::DrawGuiLabels() {
                 {l.x, l.y, static_cast<float>(tex->width), static_cast<float>(tex->height)},
                 l.color, tex->id);
     }
+    ui_.quads().End();
+}
+
+// A note from the application (sharing on the desktop), low in the middle of the screen.
+void WindowPresenter::DrawToast() {
+    const std::string& note = Application::toast();
+    if (note.empty()) return;
+    const int w = window_.width(), h = window_.height();
+    const gl::Texture* tex = ui_.text().Get(note, std::max(14, h / 30), 0);
+    if (!tex) return;
+    const float tw = static_cast<float>(tex->width), th = static_cast<float>(tex->height);
+    const float x = (w - tw) / 2, y = h * 0.82f;
+    ui_.quads().Begin(w, h);
+    ui_.quads().Draw({x - 16, y - 8, tw + 32, th + 16}, {0.05f, 0.05f, 0.07f, 0.85f});
+    ui_.quads().Draw({x, y, tw, th}, {1, 1, 1, 1}, tex->id);
     ui_.quads().End();
 }
 

@@ -22,6 +22,7 @@ class WindowPresenter : public System {
 
   private:
     void DrawAdvert();
+    void DrawToast();
     void DrawGuiLabels();
     Engine& engine_;
     Window& window_;

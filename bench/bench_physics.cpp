@@ -134,7 +134,10 @@ BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 // What static geometry adds to a step: a small level (20 bodies on the floor, 5 volumes) with
 // `range(0)` static boxes scattered round it, far from the bodies, as a city's buildings are.
-// Compare the median with the 0 row: that difference is what the boxes cost.
+// Compare the median with the 0 row: that difference is what the boxes cost. On the shared
+// development machine it was 170 to 280 us for 10,000 boxes and 2.7 to 4.7 ms for 100,000
+// while static geometry sat in Bullet's object list; kept to the broadphase, 0 to 5 us and
+// 10 to 20 us.
 void BM_FixedStepWithStaticColliders(benchmark::State& state) {
     Level level(20, 5);
     std::uniform_real_distribution<float> far(100, 2000);

@@ -9,8 +9,9 @@ using namespace bb;
 namespace brumbolt {
 
 void RaceCountdown::Begin() {
-    // A second tap on OK (or a retry of the call) must not start a second count.
-    if (counting_ || started) return;
+    // Every level's OK asks; only the race's own level, when it is the one playing, counts. A
+    // second tap on OK (or a retry of the call) must not start a second count.
+    if (!gameObject().activeInHierarchy() || counting_ || started) return;
     counting_ = true;
     StartCoroutine(Count());
 }

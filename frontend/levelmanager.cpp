@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "platform/anim/animator.h"
@@ -22,15 +23,35 @@ int levelmanager::GetLevel() {
     return PlayerPrefs::GetInt("key");
 }
 
+int levelmanager::LastLevel() {
+    auto* sm = SceneManager::Current();
+    if (!sm) return 0;
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(sm->assetsDir()) / "templates" / "levels";
+    int n = 0;
+    std::error_code ec;
+    while (fs::exists(dir / ("level" + std::to_string(n + 1) + ".json"), ec)) ++n;
+    return n;
+}
+
+int levelmanager::Playable(int n) {
+    const int last = LastLevel();
+    if (last > 0 && n > last) return last;
+    return std::max(n, 1);
+}
+
 // Both choosers read "openlevel" afresh: a level unlocked a moment ago in the same scene counts.
 void levelmanager::setLevel(int selectedLevel) {
+    if (const int last = LastLevel(); last > 0 && selectedLevel > last) return;
     if (PlayerPrefs::GetInt("openlevel") >= selectedLevel) {
         PlayerPrefs::SetInt("key", selectedLevel);
         SceneManager::LoadScene("characterselection");
     }
 }
 
+// Past the last level there is nothing to open: winning it leaves the progress as it is.
 void levelmanager::UpdateLevel(int levelNo) {
+    if (const int last = LastLevel(); last > 0 && levelNo > last) return;
     if (PlayerPrefs::GetInt("openlevel") < levelNo) {
         PlayerPrefs::SetInt("openlevel", levelNo);
         Debug::Log(std::to_string(levelNo));
@@ -38,6 +59,7 @@ void levelmanager::UpdateLevel(int levelNo) {
 }
 
 void levelmanager::setupLevel(int selectedLevel) {
+    if (const int last = LastLevel(); last > 0 && selectedLevel > last) return;
     if (PlayerPrefs::GetInt("openlevel") >= selectedLevel) {
         PlayerPrefs::SetInt("key", selectedLevel);
         SceneManager::LoadScene("Loading");

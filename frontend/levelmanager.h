@@ -20,6 +20,11 @@ class levelmanager : public bb::Behaviour {
     bb::Asset lockImage;
 
     static int GetLevel();
+    // The last level that has content: levels 1..N each have their content template under the
+    // running assets. 0 when no level content is found there (no bound is known).
+    static int LastLevel();
+    // `n` when it names a level with content, else the nearest one that does.
+    static int Playable(int n);
     static void setLevel(int selectedLevel);
     static void UpdateLevel(int levelNo);
     // The best stars earned on a level, kept under "stars" and its number; a worse run keeps them.

@@ -35,6 +35,11 @@ Routine LoadingBarScript::LoadScene() {
         loadingbar->SetFillAmount(BarFill(async->progress()));
         co_await NextFrame();
     }
+    if (!async->failed()) co_return;
+    // A broken level file must not strand the player on this screen: say so, then go home.
+    m_Text->text = kFailedText;
+    co_await WaitRealtime(kFailedSeconds);
+    SceneManager::LoadScene("Menu");
 }
 
 BB_REGISTER(LoadingBarScript, "LoadingBarScript") {

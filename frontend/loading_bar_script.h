@@ -21,6 +21,8 @@ class LoadingBarScript : public bb::Behaviour {
     // The bar runs three times ahead of the load: full from a third on, so the last stretch of
     // a load never looks stuck.
     static float BarFill(float progress);
+    static constexpr const char* kFailedText = "The level could not be loaded";
+    static constexpr double kFailedSeconds = 2.0;
     // The load under way, for whoever watches the screen (tests); null before it starts.
     const std::shared_ptr<bb::AsyncOperation>& load() const { return async_; }
 

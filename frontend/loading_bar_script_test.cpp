@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "frontend/frontend_test_support.h"
 
 namespace bb::test {
@@ -43,18 +46,28 @@ TEST_F(FrontDoorTest, TheLoadingScreenLoadsTheLevelSceneBehindTheBar) {
     EXPECT_FLOAT_EQ(fills.back(), 1);
 }
 
-// A load that is over at its first look (here: no level scene to load) leaves the bar alone.
-TEST_F(EngineTest, ALoadOverAtOnceLeavesTheBarAlone) {
-    Load(R"({ "scene": "Loading", "objects": [
+// A broken level file: the screen says so for a moment, then the player is back at the menu,
+// and the run knows which file failed and why.
+TEST_F(EngineTest, AFailedLoadSaysSoAndGoesBackToTheMenu) {
+    TempDir assets;
+    std::filesystem::create_directories(assets / "scenes");
+    std::ofstream(assets / "scenes" / "Loading.json") << R"({ "scene": "Loading", "objects": [
       { "name": "Screen", "components": [ { "type": "LoadingBarScript", "fields": {
           "m_Text": { "ref": "caption", "component": "Text" }, "loadingbar": { "ref": "bar", "component": "Image" } } } ] },
       { "id": "caption", "name": "Caption", "components": [ { "type": "Text", "fields": { "text": "LOADING" } } ] },
-      { "id": "bar", "name": "Bar", "components": [ { "type": "Image", "fields": { "fillAmount": 0.5 } } ] } ] })");
-    Frames(5);
-    EXPECT_TRUE(Debug::Contains("Pro :0"));
-    EXPECT_FLOAT_EQ(Get<Image>("Bar").fillAmount(), 0.5f);
-    EXPECT_EQ(Get<Text>("Caption").text, "LOADING");
+      { "id": "bar", "name": "Bar", "components": [ { "type": "Image", "fields": { "fillAmount": 0.5 } } ] } ] })";
+    std::ofstream(assets / "scenes" / "1.json") << R"({ "scene": "1", "objects": [ )";
+    std::ofstream(assets / "scenes" / "Menu.json") << R"({ "scene": "Menu", "objects": [] })";
+    SceneManager local(*engine, assets.str());
+    ASSERT_TRUE(local.LoadNow("Loading"));
+    Until([&] { return Get<Text>("Caption").text != "LOADING"; }, 5);
+    EXPECT_EQ(Get<Text>("Caption").text, LoadingBarScript::kFailedText);
     EXPECT_EQ(engine->scene().name(), "Loading");
+    ASSERT_EQ(local.failedLoads().size(), 1u);
+    EXPECT_NE(local.failedLoads()[0].find((assets / "scenes" / "1.json").string()),
+              std::string::npos)
+        << local.failedLoads()[0];
+    Until([&] { return engine->scene().name() == "Menu"; }, LoadingBarScript::kFailedSeconds + 1);
 }
 
 }  // namespace

@@ -129,6 +129,24 @@ TEST_F(Modes, EachButtonStoresItsModeAndGoesToLoading) {
     }
 }
 
+// Progress left by an older game may name a level past the last one with content: the mode
+// buttons play a level that exists.
+TEST_F(Modes, TheButtonsPlayALevelThatExists) {
+    struct Case {
+        int stored, played;
+    };
+    for (const Case c : {Case{14, 13}, Case{0, 1}, Case{5, 5}}) {
+        SCOPED_TRACE(c.stored);
+        PlayerPrefs::SetInt("openlevel", 12);
+        PlayerPrefs::SetInt("key", c.stored);
+        Open("levelselecion");
+        Click("LevelSelection/Modes/Easy");
+        EXPECT_EQ(PlayerPrefs::GetInt("key"), c.played);
+        Frames(1);
+        EXPECT_EQ(Scene(), "Loading");
+    }
+}
+
 TEST_F(Modes, TheScreenMirrorsTheStoredModeAndWritesNoneItself) {
     Open("characterselection");
     EXPECT_EQ(Get<selectmode>("ModeSelection").speed, 0);

@@ -1,5 +1,6 @@
 #include "level/game_manager.h"
 
+#include "frontend/coins.h"
 #include "frontend/levelmanager.h"
 #include "level/audio_manager.h"
 #include "level/hud_popup_manager.h"
@@ -9,6 +10,7 @@
 #include "platform/core/registry.h"
 #include "platform/packages/store_page.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/store/settings_store.h"
 
 using namespace bb;
 
@@ -95,36 +97,51 @@ void GameManager::OnResume() {
     if (levelManager->isTimeTrial) levelManager->UseTimer = true;
 }
 
-// The timer is the caller's to stop. A second call shows another advert and runs the sequence
-// again; unlocking the next level twice is the same as once.
+// A success however reached (the developer key too) stops the level timer, so no time-out opens
+// the failure popup over the success one. A second call shows another advert and runs the
+// sequence again; unlocking the next level twice is the same as once.
 void GameManager::onSuccess() {
     // A mission that calls for success after the level has failed (a countdown that ran out
     // after the catch bar emptied, a button pressed behind the failure popup) must not bring
     // up the success popup over it.
     if (levelManager && levelManager->hasFailed()) return;
     ended_ = true;
+    if (levelManager) levelManager->UseTimer = false;
     native->SetActive(true);
     RewardedFirst(3);
     StartCoroutine(SuccessSequence());
 }
 
+int GameManager::Stars() const {
+    if (!levelManager->isTimeTrial) return 0;
+    const float left = levelManager->ObjectiveTimer;
+    return left < 5 ? 1 : left < 10 ? 2 : 3;
+}
+
+// The coins are paid in the write that unlocks the next level, for the stars as they stand at
+// the win; the stars shown go by the time left when the popup comes up, which differs only when
+// the caller left the timer running. Mission components may report success every frame; the
+// level pays once per visit of the scene.
 Routine GameManager::SuccessSequence() {
     LevelManager::instance->EventCamera->SetActive(true);
     hudPopupManager->onHideHUD();
-    levelmanager::UpdateLevel(levelManager->getLevelNumber() + 1);
+    const int next = levelManager->getLevelNumber() + 1;
+    if (!paid_) {
+        paid_ = true;
+        coinsPaid = Coins::RewardFor(levelManager->isTimeTrial, Stars());
+        Coins::PayWin(next, coinsPaid);
+    } else {
+        levelmanager::UpdateLevel(next);
+    }
     co_await Wait(2);
     hudPopupManager->LevelUpPopup->SetActive(true);
     hudPopupManager->PopCanvas->SetEnabled(true);
-    if (!levelManager->isTimeTrial) co_return;
-    // Stars by the time that was left on the objective when the timer stopped.
-    const float left = levelManager->ObjectiveTimer;
-    const int stars = left < 5 ? 1 : left < 10 ? 2 : 3;
-    levelmanager::SetStars(levelManager->getLevelNumber(), stars);
-    star1->SetActive(true);
-    if (stars < 2) co_return;
-    star2->SetActive(true);
-    if (stars < 3) co_return;
-    star3->SetActive(true);
+    if (coinsText) coinsText->text = Coins::Caption(coinsPaid);
+    const int stars = Stars();
+    if (stars > 0) levelmanager::SetStars(levelManager->getLevelNumber(), stars);
+    if (stars >= 1) star1->SetActive(true);
+    if (stars >= 2) star2->SetActive(true);
+    if (stars >= 3) star3->SetActive(true);
 }
 
 // No sound of its own (Failed plays Lose) and no change to the stored progress.
@@ -170,13 +187,19 @@ void GameManager::SkipWatched() {
     if (skipHandlers_.empty()) return;
     for (auto each : skipHandlers_) AdService::Instance().RemoveRewardedVideoCompleted(each);
     skipHandlers_.clear();
+    // The video was watched for the next level: it opens for good and is the one chosen.
+    const int next = levelManager->getLevelNumber() + 1;
+    levelmanager::UpdateLevel(next);
     ggggg();
 }
 
-// setLevel asks for "characterselection" when the next level is unlocked; the level selection
-// is asked for after it, and loads are carried out in order, so the player lands there.
+// The next level is chosen when it is open, and the player lands on the level selection (one
+// scene change, so next frame). After the last level nothing is chosen and the progress is kept.
 void GameManager::ggggg() {
-    levelmanager::setLevel(levelManager->getLevelNumber() + 1);
+    const int next = levelManager->getLevelNumber() + 1;
+    const int last = levelmanager::LastLevel();
+    if ((last == 0 || next <= last) && PlayerPrefs::GetInt("openlevel") >= next)
+        PlayerPrefs::SetInt("key", next);
     SceneManager::LoadScene("levelselecion");
 }
 
@@ -223,6 +246,8 @@ BB_REGISTER(GameManager, "GameManager") {
     type.Field("star2", &GameManager::star2);
     type.Field("star3", &GameManager::star3);
     type.Field("native", &GameManager::native);
+    type.Field("coinsText", &GameManager::coinsText);
+    type.State("coinsPaid", &GameManager::coinsPaid);
     type.Field("failReasonText", &GameManager::failReasonText);
     type.State("failReason", &GameManager::failReason);
     type.Op("SetFailReason", &GameManager::SetFailReason);

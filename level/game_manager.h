@@ -27,6 +27,8 @@ class GameManager : public bb::Behaviour {
     bb::Ref<bb::GameObject> star2;
     bb::Ref<bb::GameObject> star3;
     bb::Ref<bb::GameObject> native;  // the native-ad holder: shows an ad while active
+    bb::Ref<bb::Text> coinsText;     // on the success popup: what the win paid
+    int coinsPaid = 0;               // set by the first success of the scene
     // Why the level was lost, shown under the failure popup's title; whoever fails the level
     // says so just before (SetFailReason). Left empty, the popup asks to try again.
     bb::Ref<bb::Text> failReasonText;
@@ -66,7 +68,11 @@ class GameManager : public bb::Behaviour {
     bb::Routine FailSequence();
     void SkipWatched();
 
+    // Stars for the time left on the objective: one to three in a timed level, none otherwise.
+    int Stars() const;
+
     std::vector<bb::AdService::HandlerId> skipHandlers_;
+    bool paid_ = false;
     bool ended_ = false;
 };
 

@@ -115,9 +115,11 @@ TEST_F(GameManagerTest, SuccessShowsThePopupWithStarsTwoSecondsLater) {
         bool timed;
         float left;
         int stars;
+        int coins;  // 10 for the win and 10 a star; an untimed level pays as one star
     };
-    const Case cases[] = {{true, 4.9f, 1}, {true, 5, 2},  {true, 7, 2},  {true, 9.99f, 2},
-                          {true, 10, 3},   {true, 30, 3}, {true, 80, 3}, {false, 30, 0}};
+    const Case cases[] = {{true, 4.9f, 1, 20},  {true, 5, 2, 30},  {true, 7, 2, 30},
+                          {true, 9.99f, 2, 30}, {true, 10, 3, 40}, {true, 30, 3, 40},
+                          {true, 80, 3, 40},    {false, 30, 0, 20}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.timed << " " << c.left);
         Open();
@@ -125,7 +127,10 @@ TEST_F(GameManagerTest, SuccessShowsThePopupWithStarsTwoSecondsLater) {
         Play();
         level().UseTimer = false;  // the level manager stops it before declaring success
         level().ObjectiveTimer = c.left;
+        const int before = PlayerPrefs::GetInt("MoneyAmount");
         game().onSuccess();
+        // Paid at once, in the write that unlocks the next level.
+        EXPECT_EQ(PlayerPrefs::GetInt("MoneyAmount"), before + c.coins);
         EXPECT_TRUE(Active("NativeAdCanvas/NativeAd"));
         EXPECT_TRUE(Active("EventCamera"));
         EXPECT_FALSE(Shown("HUD"));
@@ -141,11 +146,13 @@ TEST_F(GameManagerTest, SuccessShowsThePopupWithStarsTwoSecondsLater) {
         EXPECT_EQ(stars, c.stars);
         EXPECT_EQ(Active("PopCanvas/LevelUpPopup/Star1"), c.stars >= 1);
         EXPECT_EQ(Active("PopCanvas/LevelUpPopup/Star2"), c.stars >= 2);
+        EXPECT_EQ(Get<Text>("PopCanvas/LevelUpPopup/Coins").text,
+                  "+" + std::to_string(c.coins) + " coins");
     }
 }
 
 // Winning level n unlocks level n + 1, once however often success is declared; replaying an
-// earlier level changes nothing.
+// earlier level unlocks nothing. Each visit of the level pays its coins once.
 TEST_F(GameManagerTest, SuccessUnlocksTheNextLevel) {
     struct Case {
         int open, key, after;
@@ -156,9 +163,12 @@ TEST_F(GameManagerTest, SuccessUnlocksTheNextLevel) {
         PlayerPrefs::SetInt("key", c.key);
         Open();
         Frames(1);
+        const int before = PlayerPrefs::GetInt("MoneyAmount");
         game().onSuccess();
         game().onSuccess();
         EXPECT_EQ(PlayerPrefs::GetInt("openlevel"), c.after);
+        EXPECT_GE(game().coinsPaid, 20);
+        EXPECT_EQ(PlayerPrefs::GetInt("MoneyAmount"), before + game().coinsPaid);
         EXPECT_EQ(PlayerPrefs::GetInt("key"), c.key);
     }
 }

@@ -10,6 +10,7 @@
 #include "level/level_test_fixture.h"
 #include "level/third_person_controller.h"
 #include "platform/core/input.h"
+#include "platform/nav/nav_mesh_agent.h"
 
 namespace bb::test {
 using namespace ::brumbolt;
@@ -27,8 +28,10 @@ class LevelSceneTest : public LevelTest {
         scenes =
             std::make_unique<SceneManager>(*engine, std::string(BB_SOURCE_DIR) + "/assets", true);
     }
-    // The level chosen in the store, as the level selection leaves it, then its scene.
-    void OpenLevel(int n, int open = 12) {
+    // The level chosen in the store, as the level selection leaves it, then its scene; level 1's
+    // tutorial pages were seen on an earlier run.
+    void OpenLevel(int n, int open = 13) {
+        PlayerPrefs::SetInt("p1", 1);
         PlayerPrefs::SetInt("openlevel", open);
         PlayerPrefs::SetInt("key", n);
         Open();
@@ -49,7 +52,7 @@ class LevelSceneTest : public LevelTest {
 };
 
 TEST_F(LevelSceneTest, EachLevelOpensWithItsOwnObjectives) {
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = 1; n <= 13; ++n) {
         SCOPED_TRACE(n);
         OpenLevel(n);
         ASSERT_TRUE(LevelManager::instance);
@@ -65,7 +68,7 @@ TEST_F(LevelSceneTest, EachLevelOpensWithItsOwnObjectives) {
         // A riding start puts the car on the start and the monster in it.
         const bool riding = lm.PlayerStartState == PlayerState::onRide;
         EXPECT_TRUE(math::Approximately(
-            Obj(riding ? "Vehicle" : "Monster").transform().position(),
+            (riding ? *lm.Playervehicle : Obj("Monster")).transform().position(),
             Obj("Levels/Level" + std::to_string(n) + "/Start").transform().position(), 0.05f));
         EXPECT_EQ(lm.Player->activeSelf(), !riding);
         if (lm.UseLevelStartCutscene) {
@@ -108,8 +111,7 @@ TEST_F(LevelSceneTest, LevelOneFromStartToSuccess) {
     EXPECT_TRUE(Active("EventCamera"));
 }
 
-// The developer key does not stop the timer, so the stars count the time left when they are
-// given out, 2 s after the key.
+// Any success stops the timer, the developer key's too: the stars count the time left then.
 TEST_F(LevelSceneTest, StarsByTheTimeLeft) {
     struct Case {
         float left;
@@ -119,7 +121,7 @@ TEST_F(LevelSceneTest, StarsByTheTimeLeft) {
         SCOPED_TRACE(c.left);
         OpenLevel(1);
         Play();
-        current().ObjectiveTimer = c.left + 2 + 2.0f / 60;
+        current().ObjectiveTimer = c.left + 2.0f / 60;
         Release("1");
         Until([&] { return Active("PopCanvas/LevelUpPopup"); });
         EXPECT_NEAR(current().ObjectiveTimer, c.left, 1e-3);
@@ -158,6 +160,57 @@ TEST_F(LevelSceneTest, KeyZeroFailsAndThePopupsLeadOn) {
         EXPECT_EQ(SceneManager::activeSceneName(), c.scene);
         EXPECT_EQ(PlayerPrefs::GetInt("key"), c.keyAfter);
     }
+}
+
+TEST_F(LevelSceneTest, NextAfterTheLastLevelLeadsToTheLevelSelectionWithNothingPastIt) {
+    OpenLevel(13, 13);
+    Play();
+    Release("1");
+    Until([&] { return Active("PopCanvas/LevelUpPopup"); });
+    Tap("PopCanvas/LevelUpPopup/Next");
+    Frames(2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "levelselecion");
+    EXPECT_EQ(PlayerPrefs::GetInt("openlevel"), 13);
+    EXPECT_EQ(PlayerPrefs::GetInt("key"), 13);
+}
+
+TEST_F(LevelSceneTest, AStoredLevelWithNoContentReturnsToTheLevelSelection) {
+    for (int key : {14, 0}) {
+        SCOPED_TRACE(key);
+        Debug::Clear();
+        OpenLevel(key, 13);
+        Frames(1);
+        EXPECT_EQ(SceneManager::activeSceneName(), "levelselecion");
+        EXPECT_EQ(Debug::Count("Level " + std::to_string(key) +
+                               " has no content; back to the level selection"),
+                  1u);
+    }
+}
+
+TEST_F(LevelSceneTest, AWatchedSkipOpensTheNextLevelForGoodAndChoosesIt) {
+    AdService::Instance().SetRewardedPlacements({2});
+    OpenLevel(2, 2);
+    Play();
+    Release("0");
+    Until([&] { return Active("PopCanvas/LevelFailPopup"); });
+    Tap("PopCanvas/LevelFailPopup/SkipLevel");
+    AdService::Instance().Advance(AdService::kRewardedSeconds);
+    Frames(2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "levelselecion");
+    EXPECT_EQ(PlayerPrefs::GetInt("openlevel"), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("key"), 3);
+}
+
+TEST_F(LevelSceneTest, ASuccessByTheDeveloperKeyStopsTheTimer) {
+    OpenLevel(1);
+    Play();
+    ASSERT_TRUE(current().isTimeTrial);
+    ASSERT_TRUE(current().UseTimer);
+    Release("1");
+    Seconds(current().ObjectiveTimer + 5);
+    EXPECT_FALSE(current().UseTimer);
+    EXPECT_TRUE(Active("PopCanvas/LevelUpPopup"));
+    EXPECT_FALSE(Active("PopCanvas/LevelFailPopup"));
 }
 
 // The monster walks with the keys seen from its camera, the camera follows, and taking the
@@ -225,6 +278,27 @@ TEST_F(LevelSceneTest, ButtonsShownTogetherDoNotOverlap) {
         const bool apart = ra.x + ra.width <= rb.x || rb.x + rb.width <= ra.x ||
                            ra.y + ra.height <= rb.y || rb.y + rb.height <= ra.y;
         EXPECT_TRUE(apart) << a << " overlaps " << b;
+    }
+}
+
+// A walker on the level's ground reaches a point ten units off whether it starts at the world's
+// origin or a step away from it.
+TEST_F(LevelSceneTest, AWalkerFromTheOriginReachesItsDestination) {
+    const Vector3 starts[] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    for (const Vector3& start : starts) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<float>{start.x, start.y, start.z}));
+        OpenLevel(1);
+        auto walker = GameObject::Create("Walker");
+        walker->transform().SetPosition(start);
+        NavMeshAgent& agent = walker->AddComponent<NavMeshAgent>();
+        Frames(1);
+        const Vector3 goal{10, 0, 0};
+        ASSERT_TRUE(agent.SetDestination(goal));
+        Seconds(6);
+        Vector3 off = walker->transform().position() - goal;
+        off.y = 0;
+        EXPECT_LT(glm::length(off), 0.2f);
+        EXPECT_LT(agent.remainingDistance, 0.2f);
     }
 }
 

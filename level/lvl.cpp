@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/store/settings_store.h"
 
 using namespace bb;
@@ -15,9 +16,13 @@ void lvl::Awake() {
         if (key >= 1 && key <= count) lvls[key - 1]->SetActive(true);
         return;
     }
-    // A stored level this scene does not hold leaves every group hidden.
+    // A stored level this scene does not hold would leave an empty level with no way out.
     const int k = PlayerPrefs::GetInt("key");
-    if (k < 1 || k > count) return;
+    if (k < 1 || k > count) {
+        Debug::Log("Level " + std::to_string(k) + " has no content; back to the level selection");
+        SceneManager::LoadScene("levelselecion");
+        return;
+    }
     Debug::Log(lvls[k - 1]->name());
     lvls[k - 1]->SetActive(true);
 }

@@ -50,10 +50,11 @@ TEST_F(LevelContent, SwitchesOnTheGroupOfTheChosenLevel) {
         {4, false, 0, {4}, {"Group4"}},
         {5, true, 1, {1}, {}},  // the editor's key wins, whatever is stored
         {std::nullopt, true, 2, {2}, {}},
-        // Levels this scene does not hold leave the content hidden.
-        {std::nullopt, false, 0, {}, {}},
-        {5, false, 0, {}, {}},
-        {-1, false, 0, {}, {}},
+        // Levels this scene does not hold leave the content hidden and lead back to the level
+        // selection.
+        {std::nullopt, false, 0, {}, {"Level 0 has no content; back to the level selection"}},
+        {5, false, 0, {}, {"Level 5 has no content; back to the level selection"}},
+        {-1, false, 0, {}, {"Level -1 has no content; back to the level selection"}},
         {2, true, 0, {}, {}},
         {2, true, 9, {}, {}},
     };
@@ -65,7 +66,17 @@ TEST_F(LevelContent, SwitchesOnTheGroupOfTheChosenLevel) {
         Debug::Clear();
         Build(c.useMyKey, c.key);
         EXPECT_EQ(Active(), c.active) << "before the first frame: when the scene is made";
-        EXPECT_EQ(Debug::Texts(), c.log);
+        // The fixture's folder has no level selection to go to; that the load was asked for
+        // is what counts here.
+        auto said = Debug::Texts();
+        std::erase_if(said, [](const std::string& l) { return l.starts_with("Scene '"); });
+        EXPECT_EQ(said, c.log);
+        if (!c.log.empty() && c.log.front().starts_with("Level ")) {
+            EXPECT_TRUE(
+                Debug::Contains("Scene 'levelselecion' couldn't be loaded because it is "
+                                "not in " +
+                                FixtureDir() + "/scenes"));
+        }
     }
 }
 

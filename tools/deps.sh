@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, or says which to install.
 # Kept as the one list so `make run`, `make test` and CI can never drift apart.
+# `deps.sh clang` adds clang 14 and its sanitizer and fuzzer runtime, for the clang and fuzz
+# presets only, so the default set-up stays as small as it was.
 set -euo pipefail
 
 packages=(
   g++ cmake ninja-build make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libglm-dev
-  libbullet-dev librecast-dev
+  libbullet-dev librecast-dev libxxhash-dev libtinygltf-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev fonts-dejavu-core
   clang-format
 )
+if [[ "${1:-}" == "clang" ]]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

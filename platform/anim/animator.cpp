@@ -69,6 +69,7 @@ double Animator::Normalized(const LayerRun& run, int li) const {
 void Animator::Enter(int li, int si, double seconds, double fade, const char* cause) {
     LayerRun& run = runs_[li];
     run.fadingFrom = fade > 0 && run.entered ? run.state : -1;
+    run.fromTime = run.time;
     run.fadeElapsed = 0;
     run.fadeDuration = fade;
     run.state = si;
@@ -78,6 +79,7 @@ void Animator::Enter(int li, int si, double seconds, double fade, const char* ca
     run.enteredFrame = Time::frameCount;
     run.poseFromPosition = transform().localPosition();
     run.poseFromRotation = transform().localRotation();
+    run.poseFromScale = transform().localScale();
     const std::string& name = built_->layers[li].states[si].name;
     currentStates[li] = name;
     history.push_back({li, name, Time::time, cause});
@@ -301,6 +303,7 @@ void Animator::Update() {
         run.time += step * layer.states[run.state].speed;
         bool fading = false;
         if (run.fadingFrom >= 0) {
+            run.fromTime += step * layer.states[run.fadingFrom].speed;
             run.fadeElapsed += step;
             fading = run.fadeElapsed < run.fadeDuration - Time::kEpsilon;
             if (!fading) run.fadingFrom = -1;
@@ -322,6 +325,22 @@ void Animator::Update() {
     }
 }
 
+bool Animator::GetPlaying(int layer, Playing& out) const {
+    if (!built_ || layer < 0 || layer >= static_cast<int>(runs_.size())) return false;
+    const LayerRun& run = runs_[layer];
+    if (!run.entered) return false;
+    const auto& states = built_->layers[layer].states;
+    out = {};
+    out.state = &states[run.state];
+    out.time = run.time;
+    if (run.fadingFrom >= 0 && run.fadeDuration > 0) {
+        out.from = &states[run.fadingFrom];
+        out.fromTime = run.fromTime;
+        out.weight = static_cast<float>(std::clamp(run.fadeElapsed / run.fadeDuration, 0.0, 1.0));
+    }
+    return true;
+}
+
 void Animator::ApplyPose(int li) {
     const LayerRun& run = runs_[li];
     const auto& state = built_->layers[li].states[run.state];
@@ -332,6 +351,12 @@ void Animator::ApplyPose(int li) {
     if (state.rotation)
         transform().SetLocalRotation(
             glm::slerp(run.poseFromRotation, math::Euler(*state.rotation), f));
+    if (state.pulse > 0) {
+        // Smooth at both ends of each length, so a looping state breathes without a jump.
+        const double phase = run.time / state.length;
+        const float swell = static_cast<float>(0.5 - 0.5 * std::cos(phase * 2 * M_PI));
+        transform().SetLocalScale(run.poseFromScale * (1 + state.pulse * swell));
+    }
 }
 
 BB_REGISTER(Animator, "Animator") {

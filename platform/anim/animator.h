@@ -87,6 +87,18 @@ class Animator : public Behaviour {
     // The states entered on one layer, oldest first.
     std::vector<std::string> StatesEntered(int layer = 0) const;
 
+    // What a layer plays for a model to be posed from: the current state's clip and its time in
+    // seconds, and while a cross-fade runs, the state it fades from, its time and the share of
+    // the current one (0 to 1). False when the layer has not started.
+    struct Playing {
+        const AnimatorControllerData::State* state = nullptr;
+        double time = 0;
+        const AnimatorControllerData::State* from = nullptr;
+        double fromTime = 0;
+        float weight = 1;
+    };
+    bool GetPlaying(int layer, Playing& out) const;
+
     void Awake() override;
     void OnEnable() override;
     void Update() override;
@@ -97,11 +109,13 @@ class Animator : public Behaviour {
         double time = 0;      // seconds into the state
         double previous = 0;  // normalised time before this frame's step
         int fadingFrom = -1;
+        double fromTime = 0;  // seconds into the state faded from
         double fadeElapsed = 0, fadeDuration = 0;
         bool entered = false;
         long long enteredFrame = -1;
         Vector3 poseFromPosition{0, 0, 0};  // where a posed state set out from
         Quaternion poseFromRotation{1, 0, 0, 0};
+        Vector3 poseFromScale{1, 1, 1};
     };
     void ApplyPose(int li);
     void Ensure();

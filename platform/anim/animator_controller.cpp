@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 #include "platform/core/json.h"
 
@@ -10,6 +11,11 @@ namespace {
 
 using Data = AnimatorControllerData;
 constexpr const char* kAnyStateName = "Any State";
+
+// Times, speeds and thresholds are 32-bit floats: a number beyond one would become infinity.
+bool FitsFloat(double d) {
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
 
 std::string Join(const std::vector<std::string>& names) {
     std::string s;
@@ -85,7 +91,7 @@ class Reader {
                 bool above) {
         auto it = o.find(key);
         if (it == o.end()) return;
-        if (!it->is_number() || !std::isfinite(it->get<double>())) {
+        if (!it->is_number() || !FitsFloat(it->get<double>())) {
             Error(path + "." + key, "expected a number, found " + Describe(*it));
             return;
         }
@@ -104,7 +110,7 @@ class Reader {
         if (it == o.end()) return;
         bool ok = it->is_array() && it->size() == 3;
         for (size_t i = 0; ok && i < 3; ++i)
-            ok = (*it)[i].is_number() && std::isfinite((*it)[i].get<double>());
+            ok = (*it)[i].is_number() && FitsFloat((*it)[i].get<double>());
         if (!ok) {
             Error(path + "." + key, "expected three numbers, found " + Describe(*it));
             return;
@@ -147,7 +153,7 @@ class Reader {
             else if (param.type == AnimatorParameterType::Int && d.is_number_integer())
                 param.defaultValue = d.get<double>();
             else if (param.type == AnimatorParameterType::Float && d.is_number() &&
-                     std::isfinite(d.get<double>()))
+                     FitsFloat(d.get<double>()))
                 param.defaultValue = static_cast<float>(d.get<double>());
             else {
                 Error(path + ".default",
@@ -164,7 +170,8 @@ class Reader {
     }
 
     void State(Data::Layer& layer, const Json& s, const std::string& path) {
-        if (!Object(s, path, {"name", "length", "loop", "speed", "position", "rotation"},
+        if (!Object(s, path,
+                    {"name", "length", "loop", "speed", "position", "rotation", "clip", "pulse"},
                     "a state"))
             return;
         Data::State state;
@@ -182,8 +189,10 @@ class Reader {
         Number(s, "length", path, state.length, 0, true);
         Bool(s, "loop", path, state.loop);
         Number(s, "speed", path, state.speed, 0, false);
+        if (s.contains("clip")) Text(s, "clip", path, state.clip, true);
         Vec3(s, "position", path, state.position);
         Vec3(s, "rotation", path, state.rotation);
+        Number(s, "pulse", path, state.pulse, 0, false);
         layer.states.push_back(state);
     }
 
@@ -259,8 +268,7 @@ class Reader {
                     return;
                 }
                 const bool isInt = type == AnimatorParameterType::Int;
-                if (value == c.end() || !value->is_number() ||
-                    !std::isfinite(value->get<double>()) ||
+                if (value == c.end() || !value->is_number() || !FitsFloat(value->get<double>()) ||
                     (isInt && !value->is_number_integer())) {
                     Error(path + ".value", std::string("expected ") +
                                                (isInt ? "an integer" : "a number") +
@@ -471,8 +479,10 @@ void Codec<AnimatorController>::Write(const AnimatorController& c, DumpContext&,
         Json states = Json::array();
         for (auto& s : l.states) {
             Json sj{{"name", s.name}, {"length", s.length}, {"loop", s.loop}, {"speed", s.speed}};
+            if (!s.clip.empty()) sj["clip"] = s.clip;
             if (s.position) sj["position"] = {s.position->x, s.position->y, s.position->z};
             if (s.rotation) sj["rotation"] = {s.rotation->x, s.rotation->y, s.rotation->z};
+            if (s.pulse > 0) sj["pulse"] = s.pulse;
             states.push_back(std::move(sj));
         }
         Json transitions = Json::array();

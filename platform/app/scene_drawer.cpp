@@ -13,10 +13,12 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/skinned_mesh_renderer.h"
 
 namespace bb {
 namespace {
 // Per instance: the model matrix (locations 3 to 6), its normal matrix (7 to 9), the colour (10).
+// Models add their vertex colour (11) and up to four palette entries with weights (12, 13).
 const char* kLitVs = R"(
 layout(location = 0) in vec3 pos;
 layout(location = 1) in vec3 normal;
@@ -24,38 +26,81 @@ layout(location = 2) in vec2 uv;
 layout(location = 3) in mat4 model;
 layout(location = 7) in mat3 normalMat;
 layout(location = 10) in vec4 color;
+#if SKINNED
+layout(location = 11) in vec4 vertexColor;
+layout(location = 12) in vec4 joints;
+layout(location = 13) in vec4 weights;
+uniform mat4 palette[PALETTE];
+#endif
 uniform mat4 viewProj;
+uniform mat4 lightViewProj;
 out vec3 vNormal;
 out vec2 vUv;
-flat out vec4 vColor;
+out vec4 vColor;
+out vec3 vWorld;
+out vec4 vShadow;
 void main() {
+#if SKINNED
+    mat4 skin = palette[int(joints.x)] * weights.x + palette[int(joints.y)] * weights.y +
+                palette[int(joints.z)] * weights.z + palette[int(joints.w)] * weights.w;
+    vec4 world = model * (skin * vec4(pos, 1.0));
+    vNormal = normalMat * (mat3(skin) * normal);
+    vColor = color * vertexColor;
+#else
+    vec4 world = model * vec4(pos, 1.0);
     vNormal = normalMat * normal;
-    vUv = uv;
     vColor = color;
-    gl_Position = viewProj * model * vec4(pos, 1.0);
+#endif
+    vUv = uv;
+    vWorld = world.xyz;
+#if DEPTH
+    gl_Position = lightViewProj * world;
+#else
+    vShadow = lightViewProj * world;
+    gl_Position = viewProj * world;
+#endif
 })";
 // lighting: 0 lit, 1 unlit, 2 self-illuminated (lit, but never darker than its own colour).
+// Ambient light comes from a sky above and the ground below; the sun's share is cut where the
+// shadow map sees something nearer the sun; far away everything fades into the horizon's haze.
 const char* kLitFs = R"(
 in vec3 vNormal;
 in vec2 vUv;
-flat in vec4 vColor;
+in vec4 vColor;
+in vec3 vWorld;
+in vec4 vShadow;
 uniform sampler2D tex;
+uniform sampler2DShadow shadowMap;
 uniform int lighting;
 uniform vec3 lightDir;
 uniform vec3 lightColor;
 uniform vec3 ambient;
+uniform vec3 eye;
+uniform vec3 fogColor;
+uniform vec2 fogRange;
 out vec4 frag;
 void main() {
+#if DEPTH
+    frag = vec4(1.0);
+#else
 #if TEXTURED
     vec4 base = texture(tex, vUv) * vColor;
 #else
     vec4 base = vColor;
 #endif
-    if (lighting == 1) { frag = base; return; }
-    float d = max(dot(normalize(vNormal), -lightDir), 0.0);
-    vec3 lit = base.rgb * (ambient + lightColor * d);
-    if (lighting == 2) lit = max(lit, base.rgb * 0.8);
-    frag = vec4(lit, base.a);
+    float fog = clamp((distance(vWorld, eye) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
+    if (lighting == 1) { frag = vec4(mix(base.rgb, fogColor, fog * 0.6), base.a); return; }
+    vec3 n = normalize(vNormal);
+    float d = max(dot(n, -lightDir), 0.0);
+    vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    float lit = 1.0;
+    if (d > 0.0 && all(greaterThan(s, vec3(0.0))) && all(lessThan(s, vec3(1.0))))
+        lit = mix(0.35, 1.0, texture(shadowMap, vec3(s.xy, s.z - 0.0015)));
+    vec3 hemi = ambient * mix(0.6, 1.15, n.y * 0.5 + 0.5);
+    vec3 c = base.rgb * (hemi + lightColor * d * lit);
+    if (lighting == 2) c = max(c, base.rgb * 0.8);
+    frag = vec4(mix(c, fogColor, fog), base.a);
+#endif
 })";
 // At the far plane itself, so with the depth test it fills exactly the pixels nothing covers.
 const char* kSkyVs = R"(#version 330 core
@@ -74,6 +119,9 @@ void main() { frag = mix(horizon, top, clamp(vPos.y * 0.5 + 0.5, 0.0, 1.0)); }
 )";
 
 constexpr int kModelAttr = 3, kNormalAttr = 7, kColorAttr = 10;
+constexpr int kVertexColorAttr = 11, kJointsAttr = 12, kWeightsAttr = 13;
+constexpr int kShadowSize = 1024;
+constexpr float kShadowReach = 45;  // metres around the point the camera looks at
 
 int LightingCode(const Shader& s) {
     return s.lighting == Shader::Lighting::Unlit             ? 1
@@ -81,8 +129,10 @@ int LightingCode(const Shader& s) {
                                                              : 0;
 }
 
+}  // namespace
+
 // The view's six planes (x·n + d >= 0 inside), from the combined matrix, for -w <= z <= w clips.
-struct Frustum {
+struct SceneDrawer::Frustum {
     glm::vec4 planes[6];
     explicit Frustum(const glm::mat4& m) {
         const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
@@ -103,12 +153,19 @@ struct Frustum {
         return false;
     }
 };
-}  // namespace
 
-bool SceneDrawer::LitProgram::Build(bool textured, std::string& error) {
-    const std::string head =
-        std::string("#version 330 core\n#define TEXTURED ") + (textured ? "1" : "0") + "\n";
+bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, std::string& error) {
+    const std::string head = std::string("#version 330 core\n#define TEXTURED ") +
+                             (textured ? "1" : "0") + "\n#define SKINNED " + (skinned ? "1" : "0") +
+                             "\n#define DEPTH " + (depth ? "1" : "0") + "\n#define PALETTE " +
+                             std::to_string(Model::kMaxPalette) + "\n";
     if (!program.Build((head + kLitVs).c_str(), (head + kLitFs).c_str(), error)) return false;
+    lightViewProj = program.Uniform("lightViewProj");
+    shadowMap = program.Uniform("shadowMap");
+    eye = program.Uniform("eye");
+    fogColor = program.Uniform("fogColor");
+    fogRange = program.Uniform("fogRange");
+    palette = program.Uniform("palette");
     viewProj = program.Uniform("viewProj");
     lightDir = program.Uniform("lightDir");
     lightColor = program.Uniform("lightColor");
@@ -120,7 +177,32 @@ bool SceneDrawer::LitProgram::Build(bool textured, std::string& error) {
 
 bool SceneDrawer::Init(const std::string& assetsDir, std::string& error) {
     assetsDir_ = assetsDir;
-    if (!lit_[0].Build(false, error) || !lit_[1].Build(true, error)) return false;
+    for (int i = 0; i < 4; ++i)
+        if (!lit_[i].Build(i & 1, i & 2, false, error)) return false;
+    if (!depth_[0].Build(false, false, true, error) || !depth_[1].Build(false, true, true, error))
+        return false;
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        error = "the shadow map's frame buffer is incomplete";
+        return false;
+    }
+    glGenBuffers(1, &modelInstances_);
     if (!sky_.Build(kSkyVs, kSkyFs, error)) return false;
     skyTop_ = sky_.Uniform("top");
     skyHorizon_ = sky_.Uniform("horizon");
@@ -137,7 +219,16 @@ SceneDrawer::~SceneDrawer() {
         glDeleteBuffers(1, &m.ebo);
         glDeleteVertexArrays(1, &m.vao);
     }
+    for (auto& [k, m] : modelMeshes_) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+    for (auto& [k, t] : modelTextures_) glDeleteTextures(1, &t);
     if (instances_) glDeleteBuffers(1, &instances_);
+    if (modelInstances_) glDeleteBuffers(1, &modelInstances_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (white_) glDeleteTextures(1, &white_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
@@ -204,18 +295,20 @@ const gl::Texture* SceneDrawer::TextureFor(const std::string& asset) {
 }
 
 // Key layout: texture slot above bit 8, lighting in bits 4-7, mesh in bits 0-3.
-void SceneDrawer::DrawRun(size_t first, size_t count) {
+void SceneDrawer::DrawRun(size_t first, size_t count, bool depth) {
     const uint64_t key = order_[first].key;
     const int primitive = static_cast<int>(key & 0xf);
     const int lighting = static_cast<int>((key >> 4) & 0xf);
     const uint32_t slot = static_cast<uint32_t>(key >> 8);
-    const int program = slot ? 1 : 0;
-    if (bound_ != program) {
-        lit_[program].program.Use();
-        bound_ = program;
+    if (depth) {
+        if (lighting == 1) return;  // unlit things (markers, arrows) cast no shadow
+        Bind(depth_[0], kDepthPrimitive);
+    } else {
+        const int program = slot ? 1 : 0;
+        Bind(lit_[program], program);
+        glUniform1i(lit_[program].lighting, lighting);
+        if (slot) glBindTexture(GL_TEXTURE_2D, textureIds_[slot]);
     }
-    glUniform1i(lit_[program].lighting, lighting);
-    if (slot) glBindTexture(GL_TEXTURE_2D, textureIds_[slot]);
 
     const MeshBuffers& mb = Mesh(primitive);
     glBindVertexArray(mb.vao);
@@ -360,26 +453,68 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
                  static_cast<GLsizeiptr>(std::max<size_t>(staging_.size(), 1) * sizeof(Instance)),
                  staging_.empty() ? nullptr : staging_.data(), GL_STREAM_DRAW);
 
-    const Color amb = RenderSettings::ambientLight();
+    CollectModels(eye, frustum);
+
+    // The sun's view: a square around the point the camera looks at, so the shadows near the
+    // player are sharp wherever the level is.
+    const Vector3 focus = eye + ct.forward() * (kShadowReach * 0.6f);
+    const Vector3 up = std::fabs(lightDir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAtLH(focus - lightDir * 80.0f, focus, up);
+    const glm::mat4 lightViewProj =
+        glm::orthoLH_NO(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 200.0f) *
+        lightView;
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    GLint screenFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    for (LitProgram* p : {&depth_[0], &depth_[1]}) {
+        p->program.Use();
+        glUniformMatrix4fv(p->lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    }
+    bound_ = -1;
+    for (size_t r = 0; r < opaqueRuns; ++r) DrawRun(runs_[r].first, runs_[r].count, true);
+    DrawModels(true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
+    glViewport(0, 0, width, height);
+
+    const Color amb = RenderSettings::ambientLight();
+    const MaterialRef skyMaterial = RenderSettings::skybox();
+    const Color skyTop = skyMaterial ? skyMaterial->color : clear;
+    const Vector3 haze = skyMaterial ? Vector3(0.6f) + Vector3(skyTop.r, skyTop.g, skyTop.b) * 0.4f
+                                     : Vector3(clear.r, clear.g, clear.b);
+    const float fogEnd = std::min(cam->farClipPlane, 170.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
     for (LitProgram& p : lit_) {
         p.program.Use();
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
         glUniform3f(p.lightDir, lightDir.x, lightDir.y, lightDir.z);
         glUniform3f(p.lightColor, lightColor.x, lightColor.y, lightColor.z);
         glUniform3f(p.ambient, amb.r + 0.15f, amb.g + 0.15f, amb.b + 0.15f);
+        glUniform3f(p.eye, eye.x, eye.y, eye.z);
+        glUniform3f(p.fogColor, haze.x, haze.y, haze.z);
+        glUniform2f(p.fogRange, fogEnd * 0.35f, fogEnd);
         glUniform1i(p.tex, 0);
+        glUniform1i(p.shadowMap, 1);
     }
-    bound_ = 1;
-    glActiveTexture(GL_TEXTURE0);
-    for (size_t r = 0; r < opaqueRuns; ++r) DrawRun(runs_[r].first, runs_[r].count);
+    bound_ = -1;
+    for (size_t r = 0; r < opaqueRuns; ++r) DrawRun(runs_[r].first, runs_[r].count, false);
+    DrawModels(false);
 
     // The skybox as a gradient from its colour at the top to a paler horizon, behind everything.
-    if (MaterialRef sky = RenderSettings::skybox()) {
-        const Color top = sky->color;
+    if (skyMaterial) {
+        const Color top = skyTop;
         glDepthMask(GL_FALSE);
         sky_.Use();
         bound_ = -1;
@@ -393,9 +528,154 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (size_t r = opaqueRuns; r < runs_.size(); ++r) DrawRun(runs_[r].first, runs_[r].count);
+    for (size_t r = opaqueRuns; r < runs_.size(); ++r)
+        DrawRun(runs_[r].first, runs_[r].count, false);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+const SceneDrawer::MeshBuffers& SceneDrawer::ModelMesh(const ModelBatch& batch) {
+    auto it = modelMeshes_.find(&batch);
+    if (it != modelMeshes_.end()) return it->second;
+    MeshBuffers m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ebo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(float)),
+                 batch.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(batch.indices.size() * sizeof(uint32_t)),
+                 batch.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = ModelBatch::kStride * sizeof(float);
+    const auto attr = [&](GLuint at, GLint size, size_t offset) {
+        glEnableVertexAttribArray(at);
+        glVertexAttribPointer(at, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset * sizeof(float)));
+    };
+    attr(0, 3, 0);
+    attr(1, 3, 3);
+    attr(2, 2, 6);
+    attr(kVertexColorAttr, 4, 8);
+    attr(kJointsAttr, 4, 12);
+    attr(kWeightsAttr, 4, 16);
+    for (int a = kModelAttr; a <= kColorAttr; ++a) {
+        glEnableVertexAttribArray(static_cast<GLuint>(a));
+        glVertexAttribDivisor(static_cast<GLuint>(a), 1);
+    }
+    glBindVertexArray(0);
+    m.count = static_cast<GLsizei>(batch.indices.size());
+    return modelMeshes_[&batch] = m;
+}
+
+GLuint SceneDrawer::ModelTexture(const Model& model, int image) {
+    auto [it, added] = modelTextures_.try_emplace({&model, image}, 0);
+    if (!added) return it->second;
+    const ModelImage& im = model.images[static_cast<size_t>(image)];
+    glGenTextures(1, &it->second);
+    glBindTexture(GL_TEXTURE_2D, it->second);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, im.width, im.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 im.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return it->second;
+}
+
+// Models are few next to the primitives, and most that move have a pose of their own, so they
+// are grouped only by batch and palette: the street's trees and houses, which stand in their
+// rest pose, still share one draw each.
+void SceneDrawer::CollectModels(const Vector3& eye, const Frustum& frustum) {
+    models_.clear();
+    for (SkinnedMeshRenderer* r : SkinnedMeshRenderer::Live()) {
+        if (!r->model) continue;
+        ++stats_.renderers;
+        const Model& m = *r->model.model;
+        const Transform& t = r->transform();
+        const Vector3 position = t.position();
+        const Vector3 scale = t.lossyScale();
+        glm::mat4 world = glm::translate(glm::mat4(1), position) * glm::mat4_cast(t.rotation());
+        world = glm::scale(world, scale);
+        // Limbs reach past the rest pose's box while they move.
+        const Vector3 centre = Vector3(world * glm::vec4((m.boundsMin + m.boundsMax) * 0.5f, 1));
+        const float radius =
+            glm::length((m.boundsMax - m.boundsMin) * 0.5f * glm::abs(scale)) * 1.3f;
+        if (frustum.Outside(centre, radius)) {
+            ++stats_.culled;
+            continue;
+        }
+        const Material* mat = r->sharedMaterial.get();
+        const Color c = mat ? mat->color : Color{1, 1, 1, 1};
+        Instance inst;
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(world)));
+        std::memcpy(inst.model, glm::value_ptr(world), sizeof inst.model);
+        std::memcpy(inst.normal, glm::value_ptr(normalMat), sizeof inst.normal);
+        inst.color[0] = c.r;
+        inst.color[1] = c.g;
+        inst.color[2] = c.b;
+        inst.color[3] = c.a;
+        const float distance = glm::length(position - eye);
+        for (const ModelBatch& b : m.batches)
+            models_.push_back({&b, &m, &r->palette(), distance, inst});
+    }
+    std::sort(models_.begin(), models_.end(), [](const ModelItem& a, const ModelItem& b) {
+        return a.batch != b.batch       ? a.batch < b.batch
+               : a.palette != b.palette ? a.palette < b.palette
+                                        : a.distance < b.distance;
+    });
+    modelStaging_.clear();
+    for (const ModelItem& it : models_) modelStaging_.push_back(it.instance);
+    glBindBuffer(GL_ARRAY_BUFFER, modelInstances_);
+    glBufferData(
+        GL_ARRAY_BUFFER,
+        static_cast<GLsizeiptr>(std::max<size_t>(modelStaging_.size(), 1) * sizeof(Instance)),
+        modelStaging_.empty() ? nullptr : modelStaging_.data(), GL_STREAM_DRAW);
+}
+
+void SceneDrawer::DrawModels(bool depth) {
+    for (size_t i = 0; i < models_.size();) {
+        size_t j = i + 1;
+        while (j < models_.size() && models_[j].batch == models_[i].batch &&
+               models_[j].palette == models_[i].palette)
+            ++j;
+        const ModelItem& first = models_[i];
+        const bool textured = first.batch->image >= 0;
+        LitProgram& p = depth ? depth_[1] : lit_[2 + (textured ? 1 : 0)];
+        Bind(p, depth ? kDepthModel : 2 + (textured ? 1 : 0));
+        if (!depth) {
+            glUniform1i(p.lighting, 0);
+            if (textured)
+                glBindTexture(GL_TEXTURE_2D, ModelTexture(*first.model, first.batch->image));
+        }
+        const auto& palette = *first.palette;
+        if (!palette.empty())
+            glUniformMatrix4fv(p.palette, static_cast<GLsizei>(palette.size()), GL_FALSE,
+                               glm::value_ptr(palette[0]));
+        const MeshBuffers& mb = ModelMesh(*first.batch);
+        glBindVertexArray(mb.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, modelInstances_);
+        const GLsizei stride = sizeof(Instance);
+        const size_t at = i * sizeof(Instance);
+        const auto offset = [&](size_t bytes) { return reinterpret_cast<void*>(at + bytes); };
+        for (size_t c = 0; c < 4; ++c)
+            glVertexAttribPointer(static_cast<GLuint>(kModelAttr + c), 4, GL_FLOAT, GL_FALSE,
+                                  stride,
+                                  offset(offsetof(Instance, model) + sizeof(float) * 4 * c));
+        for (size_t c = 0; c < 3; ++c)
+            glVertexAttribPointer(static_cast<GLuint>(kNormalAttr + c), 3, GL_FLOAT, GL_FALSE,
+                                  stride,
+                                  offset(offsetof(Instance, normal) + sizeof(float) * 3 * c));
+        glVertexAttribPointer(kColorAttr, 4, GL_FLOAT, GL_FALSE, stride,
+                              offset(offsetof(Instance, color)));
+        glDrawElementsInstanced(GL_TRIANGLES, mb.count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(j - i));
+        ++stats_.drawCalls;
+        i = j;
+    }
 }
 
 }  // namespace bb

@@ -15,6 +15,7 @@
 
 #include "platform/app/gl.h"
 #include "platform/core/engine.h"
+#include "platform/render/model.h"
 
 namespace bb {
 
@@ -45,7 +46,9 @@ class SceneDrawer {
     struct LitProgram {
         gl::Program program;
         GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, tex = -1, lighting = -1;
-        bool Build(bool textured, std::string& error);
+        GLint lightViewProj = -1, shadowMap = -1, eye = -1, fogColor = -1, fogRange = -1,
+              palette = -1;
+        bool Build(bool textured, bool skinned, bool depth, std::string& error);
     };
     // What one renderer contributes to an instanced draw.
     struct Instance {
@@ -62,10 +65,34 @@ class SceneDrawer {
     struct Run {
         size_t first, count;  // within order_
     };
+    // One model batch drawn by one renderer: models share a draw when they share a palette.
+    struct ModelItem {
+        const ModelBatch* batch;
+        const Model* model;
+        const std::vector<glm::mat4>* palette;
+        float distance;
+        Instance instance;
+    };
+    static constexpr int kDepthPrimitive = 10, kDepthModel = 11;
     const MeshBuffers& Mesh(int primitive);
-    void DrawRun(size_t first, size_t count);
+    const MeshBuffers& ModelMesh(const ModelBatch& batch);
+    GLuint ModelTexture(const Model& model, int image);
+    void Bind(LitProgram& p, int code) {
+        if (bound_ != code) p.program.Use();
+        bound_ = code;
+    }
+    void DrawRun(size_t first, size_t count, bool depth);
+    struct Frustum;
+    void CollectModels(const Vector3& eye, const Frustum& frustum);
+    void DrawModels(bool depth);
     std::string assetsDir_;
-    LitProgram lit_[2];  // untextured, textured
+    LitProgram lit_[4];    // untextured, textured; the same for models
+    LitProgram depth_[2];  // the shadow map's: primitives, models
+    GLuint shadowTex_ = 0, shadowFbo_ = 0, modelInstances_ = 0;
+    std::map<const ModelBatch*, MeshBuffers> modelMeshes_;
+    std::map<std::pair<const Model*, int>, GLuint> modelTextures_;
+    std::vector<ModelItem> models_;
+    std::vector<Instance> modelStaging_;
     gl::Program sky_;
     GLint skyTop_ = -1, skyHorizon_ = -1;
     std::map<int, MeshBuffers> meshes_;

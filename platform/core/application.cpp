@@ -1,6 +1,7 @@
 #include "platform/core/application.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/event_log.h"
 
 namespace bb {
 namespace {
@@ -9,6 +10,9 @@ struct AppState {
     bool quit = false;
     std::vector<std::string> urls;
     std::string clipboard;
+    std::string toast;
+    double toastUntil = 0;
+    std::vector<std::string> toasts;
     int fps = -1;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
     int width = 1280, height = 720;
@@ -32,6 +36,7 @@ bool Application::quitRequested() {
 
 void Application::OpenURL(const std::string& url) {
     S().urls.push_back(url);
+    EventLog::Record("url", url);
     if (S().backend) S().backend->OpenURL(url);
 }
 const std::vector<std::string>& Application::openedURLs() {
@@ -40,10 +45,24 @@ const std::vector<std::string>& Application::openedURLs() {
 
 void Application::CopyToClipboard(const std::string& text) {
     S().clipboard = text;
+    EventLog::Record("clipboard", text);
     if (S().backend) S().backend->SetClipboard(text);
 }
 const std::string& Application::clipboard() {
     return S().clipboard;
+}
+
+void Application::ShowToast(const std::string& text, double seconds) {
+    S().toast = text;
+    S().toastUntil = Time::unscaledTime + seconds;
+    S().toasts.push_back(text);
+}
+const std::string& Application::toast() {
+    static const std::string none;
+    return Time::unscaledTime < S().toastUntil ? S().toast : none;
+}
+const std::vector<std::string>& Application::toasts() {
+    return S().toasts;
 }
 
 int Application::targetFrameRate() {

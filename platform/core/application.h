@@ -35,6 +35,11 @@ class Application {
     // Desktop sharing puts the text on the clipboard; recorded like every request.
     static void CopyToClipboard(const std::string& text);
     static const std::string& clipboard();
+    // A short note over the game for `seconds` of real time ("copied to the clipboard"); the
+    // window draws it, and a later one replaces it.
+    static void ShowToast(const std::string& text, double seconds);
+    static const std::string& toast();                // empty once its time is up
+    static const std::vector<std::string>& toasts();  // every one shown since the start
 
     static int targetFrameRate();  // -1: the platform's default
     static void SetTargetFrameRate(int fps);

@@ -63,7 +63,7 @@ bool ReadInteger(long long& out, long long lo, long long hi, const Json& v, Load
     if (v.is_number_integer() || v.is_number_unsigned()) {
         if (v.is_number_unsigned() &&
             v.get<unsigned long long>() > static_cast<unsigned long long>(hi)) {
-            ctx.Error(path, "the number " + v.dump() + " is out of range");
+            ctx.Error(path, "the number " + v.dump() + " is out of range for an integer field");
             return false;
         }
         long long x = v.get<long long>();
@@ -88,7 +88,8 @@ bool ReadInteger(long long& out, long long lo, long long hi, const Json& v, Load
     return false;
 }
 
-bool ReadNumber(double& out, const Json& v, LoadContext& ctx, const std::string& path) {
+bool ReadNumber(double& out, const Json& v, LoadContext& ctx, const std::string& path,
+                double limit) {
     if (!v.is_number()) {
         ctx.Error(path, "expected a number, found " + Describe(v));
         return false;
@@ -96,6 +97,10 @@ bool ReadNumber(double& out, const Json& v, LoadContext& ctx, const std::string&
     double d = v.get<double>();
     if (!std::isfinite(d)) {
         ctx.Error(path, "the number is not finite");
+        return false;
+    }
+    if (std::fabs(d) > limit) {
+        ctx.Error(path, "the number " + v.dump() + " is too large for this field");
         return false;
     }
     out = d;
@@ -158,7 +163,9 @@ bool ReadFloats(float* out, int n, const Json& v, LoadContext& ctx, const std::s
     }
     for (int i = 0; i < n; ++i) {
         double d;
-        if (!ReadNumber(d, v[i], ctx, path + "[" + std::to_string(i) + "]")) return false;
+        if (!ReadNumber(d, v[i], ctx, path + "[" + std::to_string(i) + "]",
+                        std::numeric_limits<float>::max()))
+            return false;
         out[i] = static_cast<float>(d);
     }
     return true;
@@ -282,7 +289,9 @@ void Codec<Color>::Read(Color& out, const Json& v, LoadContext& ctx, const std::
     float f[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < v.size(); ++i) {
         double d;
-        if (!detail::ReadNumber(d, v[i], ctx, path + "[" + std::to_string(i) + "]")) return;
+        if (!detail::ReadNumber(d, v[i], ctx, path + "[" + std::to_string(i) + "]",
+                                std::numeric_limits<float>::max()))
+            return;
         f[i] = static_cast<float>(d);
     }
     out = Color{f[0], f[1], f[2], f[3]};

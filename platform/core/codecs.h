@@ -76,7 +76,10 @@ void ReadBool(bool& out, const Json& v, LoadContext& ctx, const std::string& pat
 void ReadText(std::string& out, const Json& v, LoadContext& ctx, const std::string& path);
 bool ReadInteger(long long& out, long long lo, long long hi, const Json& v, LoadContext& ctx,
                  const std::string& path);
-bool ReadNumber(double& out, const Json& v, LoadContext& ctx, const std::string& path);
+// `limit`: the largest magnitude the field's type holds; a number beyond it is an error rather
+// than an infinity in a float.
+bool ReadNumber(double& out, const Json& v, LoadContext& ctx, const std::string& path,
+                double limit = std::numeric_limits<double>::max());
 bool ReadEnum(long long& out, const std::type_info& e, const Json& v, LoadContext& ctx,
               const std::string& path);
 void ReadStruct(void* self, const std::type_info& s, const Json& v, LoadContext& ctx,
@@ -130,7 +133,8 @@ void Codec<T>::Read(T& out, const Json& v, LoadContext& ctx, const std::string& 
             out = static_cast<T>(x);
     } else if constexpr (std::is_floating_point_v<T>) {
         double x;
-        if (detail::ReadNumber(x, v, ctx, path)) out = static_cast<T>(x);
+        if (detail::ReadNumber(x, v, ctx, path, std::numeric_limits<T>::max()))
+            out = static_cast<T>(x);
     } else if constexpr (std::is_enum_v<T>) {
         long long x;
         if (detail::ReadEnum(x, typeid(T), v, ctx, path)) out = static_cast<T>(x);

@@ -46,6 +46,7 @@ Engine::Engine() : scene_(std::make_unique<Scene>("")) {
 
 Engine::~Engine() {
     // Objects go first so their OnDestroy still finds the engine; sequences after, unrun.
+    ReportRepeats();
     auto old = std::move(scene_);
     for (auto& r : old->roots_) DestroyNow(*r);
     old->roots_.clear();
@@ -200,13 +201,18 @@ void Engine::OnAttached(Component& c) {
 // Adoption is two passes. The first joins the whole tree to the engine (hook lists, tags,
 // activeInHierarchy) without running anything; the second wakes it in file order. So from its
 // first Awake a component finds any object of the tree by tag, and sees its references active.
-void Engine::AdoptTree(GameObject& g, bool parentActive, std::vector<RefBase>& order) {
-    g.engine_ = this;
-    g.activeInHierarchy_ = parentActive && g.activeSelf_;
-    if (g.tag_ != "Untagged") tags_[g.tag_][g.serial()] = &g;
-    for (auto& c : g.components_) List(*c);
-    order.emplace_back(&g);
-    for (auto& ch : g.children_) AdoptTree(*ch, g.activeInHierarchy_, order);
+void Engine::AdoptTree(GameObject& top, bool parentActive, std::vector<RefBase>& order) {
+    // Trees made in code can be far deeper than the stack allows recursion for.
+    std::vector<GameObject*> all;
+    CollectSubtree(top, all);
+    for (auto* g : all) {
+        const bool above = g == &top ? parentActive : g->parent_->activeInHierarchy_;
+        g->engine_ = this;
+        g->activeInHierarchy_ = above && g->activeSelf_;
+        if (g->tag_ != "Untagged") tags_[g->tag_][g->serial()] = g;
+        for (auto& c : g->components_) List(*c);
+        order.emplace_back(g);
+    }
 }
 
 void Engine::Wake(const std::vector<RefBase>& order) {
@@ -237,10 +243,21 @@ GameObject& Engine::Adopt(std::unique_ptr<GameObject> g, Transform* parent, cons
 void Engine::ReplaceScene(std::unique_ptr<Scene> next) {
     auto old = std::move(scene_);
     scene_ = std::make_unique<Scene>(next ? next->name() : "");
+    ReportRepeats();
     // The old scene is gone before the new one wakes: OnDisable everywhere, then OnDestroy.
-    for (auto& r : old->roots_) Propagate(*r, false);
+    // Objects made by those hooks land in the fresh scene; they belong to the old one and go
+    // with it, round after round, until a teardown makes nothing new.
+    for (int round = 0; round < 64 && !old->roots_.empty(); ++round) {
+        for (auto& r : old->roots_) Propagate(*r, false);
+        for (auto& r : old->roots_) DestroyNow(*r);
+        old->roots_ = std::move(scene_->roots_);
+        scene_->roots_.clear();
+    }
+    if (!old->roots_.empty())
+        Debug::Log("Scene change: objects kept making objects as they were destroyed; dropped");
     for (auto& r : old->roots_) DestroyNow(*r);
     old->roots_.clear();
+    scene_->roots_.clear();
     // Destroys queued for the old scene refer to objects that no longer exist.
     destroyQueue_.clear();
 
@@ -265,12 +282,20 @@ void Engine::EndRoutines(GameObject& g) {
 }
 
 // Marks the objects whose activeInHierarchy changes, parents first, without running a hook.
-void Engine::Mark(GameObject& g, bool parentActive, std::vector<RefBase>& changed) {
-    const bool now = parentActive && g.activeSelf_;
-    if (now == g.activeInHierarchy_) return;
-    g.activeInHierarchy_ = now;
-    changed.emplace_back(&g);
-    for (auto& ch : g.children_) Mark(*ch, now, changed);
+void Engine::Mark(GameObject& top, bool parentActive, std::vector<RefBase>& changed) {
+    // Depth first with a stack of our own, children in sibling order: a deep tree made in code
+    // must not run the call stack out.
+    std::vector<std::pair<GameObject*, bool>> stack{{&top, parentActive}};
+    while (!stack.empty()) {
+        auto [g, above] = stack.back();
+        stack.pop_back();
+        const bool now = above && g->activeSelf_;
+        if (now == g->activeInHierarchy_) continue;
+        g->activeInHierarchy_ = now;
+        changed.emplace_back(g);
+        for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it)
+            stack.emplace_back(it->get(), now);
+    }
 }
 
 // Like adoption, a change of activity is settled for the whole subtree before the first
@@ -425,9 +450,16 @@ void Engine::QueueDestroy(Object& target) {
     }
 }
 
-void Engine::CollectSubtree(GameObject& g, std::vector<GameObject*>& out) {
-    out.push_back(&g);
-    for (auto& ch : g.children_) CollectSubtree(*ch, out);
+void Engine::CollectSubtree(GameObject& top, std::vector<GameObject*>& out) {
+    // Parents before children, siblings in order, without recursion.
+    std::vector<GameObject*> stack{&top};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        out.push_back(g);
+        for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it)
+            stack.push_back(it->get());
+    }
 }
 
 void Engine::FlushDestroys() {
@@ -492,6 +524,10 @@ void Engine::DestroyNow(GameObject& root) {
                 Guard(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
         }
     }
+    // An OnDestroy may have made children under the dying tree: they go with it, not left
+    // listed in the hook lists after their memory is gone.
+    all.clear();
+    CollectSubtree(root, all);
     for (auto* g : all) {
         for (auto& c : g->components_) {
             c->destroyed_ = true;
@@ -572,7 +608,16 @@ void Engine::Report(Component* context, const char* what, std::exception_ptr e) 
     try {
         std::rethrow_exception(e);
     } catch (const MissingReference& m) {
-        Debug::Log(DescribeMissing(m.handle(), context, what));
+        // A reference read every frame would fill the log: one line per field, component and
+        // hook, and the repeats counted for ReportRepeats.
+        std::string line = DescribeMissing(m.handle(), context, what);
+        auto [it, fresh] = missingSeen_.try_emplace(line, 0);
+        if (fresh) {
+            missingOrder_.push_back(line);
+            Debug::Log(line);
+        } else {
+            ++it->second;
+        }
     } catch (const ArgumentError& a) {
         Debug::Log("Failed to call " + where + ": " + a.what());
     } catch (const std::exception& x) {
@@ -580,6 +625,15 @@ void Engine::Report(Component* context, const char* what, std::exception_ptr e) 
     } catch (...) {
         Debug::Log("Exception in " + where);
     }
+}
+
+void Engine::ReportRepeats() {
+    for (auto& line : missingOrder_) {
+        const long long n = missingSeen_[line];
+        if (n > 0) Debug::Log(line + ": repeated " + std::to_string(n) + " more times");
+    }
+    missingOrder_.clear();
+    missingSeen_.clear();
 }
 
 std::string Engine::DescribeMissing(const void* handle, Component* context,

@@ -123,6 +123,9 @@ class Engine {
         }
     }
     void Report(Component* context, const char* what, std::exception_ptr e);
+    // Writes how often each missing-reference line came again since it was first written, then
+    // starts afresh; at scene end, engine end and when the runner dumps the scene.
+    void ReportRepeats();
     // The developer line for a missing reference, with the field named when it can be found.
     std::string DescribeMissing(const void* handle, Component* context, const char* what) const;
 
@@ -171,6 +174,8 @@ class Engine {
     std::vector<RefBase> destroyQueue_;
     std::unordered_map<std::string, std::map<uint64_t, GameObject*>> tags_;
     double fixedAccumulator_ = 0;
+    std::unordered_map<std::string, long long> missingSeen_;
+    std::vector<std::string> missingOrder_;
     Engine* previous_ = nullptr;
 };
 

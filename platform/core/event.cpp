@@ -1,6 +1,8 @@
 #include "platform/core/event.h"
 
+#include <climits>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/core/json.h"
@@ -105,10 +107,19 @@ void Codec<Event>::Read(Event& out, const Json& v, LoadContext& ctx, const std::
                 } else if (op->arg == ArgKind::Int) {
                     if (!arg.is_number_integer() && !arg.is_number_unsigned())
                         return call.method + " needs an integer argument, found " + Describe(arg);
+                    if ((arg.is_number_unsigned() &&
+                         arg.get<unsigned long long>() >
+                             static_cast<unsigned long long>(INT_MAX)) ||
+                        arg.get<long long>() < INT_MIN || arg.get<long long>() > INT_MAX)
+                        return call.method + " needs an integer argument, found " + arg.dump() +
+                               ", out of range for an integer";
                     call.argument = arg.get<int>();
                 } else if (op->arg == ArgKind::Float) {
                     if (!arg.is_number())
                         return call.method + " needs a number argument, found " + Describe(arg);
+                    if (std::fabs(arg.get<double>()) > std::numeric_limits<float>::max())
+                        return call.method + " needs a number argument, found " + arg.dump() +
+                               ", too large for a number";
                     call.argument = arg.get<float>();
                 } else if (op->arg == ArgKind::Text) {
                     if (!arg.is_string())

@@ -1,6 +1,9 @@
 // Frame order, activation and destruction, as a level designer relies on them.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <functional>
 
 #include "platform/core/engine.h"
 #include "platform/core/gui.h"
@@ -170,7 +173,7 @@ TEST_F(FrameTest, DestroyTakesEffectAtEndOfFrameAndEmptiesHandles) {
     EXPECT_FALSE(kid);
     EXPECT_FALSE(child);
     EXPECT_TRUE(p == nullptr);
-    EXPECT_THROW(p->label, MissingReference);
+    EXPECT_THROW((void)p->label, MissingReference);
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "k.OnDestroy"), 1);
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "a.OnDisable"), 1);
     EXPECT_EQ(engine->scene().roots().size(), 0u);
@@ -229,6 +232,76 @@ TEST_F(FrameTest, MissingReferenceStopsOnlyThatCallAndNamesTheField) {
         << ::testing::PrintToString(Debug::Texts());
     // The rest of the frame went on.
     EXPECT_NE(std::find(g_events.begin(), g_events.end(), "o.Update"), g_events.end());
+}
+
+TEST_F(FrameTest, AMissingReferenceReadEveryFrameIsWrittenOnceThenCounted) {
+    auto g = GameObject::Create("Manager");
+    g->AddComponent<Holder>();
+    const std::string line =
+        "MissingReference: the field 'target' of FrameTestHolder on 'Manager' is empty (in "
+        "Update)";
+    Frames(100);
+    EXPECT_EQ(Debug::Count(line), 1u) << ::testing::PrintToString(Debug::Texts());
+    engine->ReportRepeats();
+    EXPECT_TRUE(Debug::Contains(line + ": repeated 99 more times"));
+    // Counting starts afresh: the next read is written again, and a scene end reports repeats.
+    Frames(3);
+    EXPECT_EQ(Debug::Count(line), 2u);  // the first line and the fresh one
+    engine->ReplaceScene(std::make_unique<Scene>("next"));
+    EXPECT_TRUE(Debug::Contains(line + ": repeated 2 more times"));
+}
+
+// Runs `body` on a thread with a small stack of its own, so a walk that recursed once per level
+// of a deep tree would run out of it on any build.
+void OnSmallStack(const std::function<void()>& body) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 1 << 20);
+    pthread_t thread;
+    auto run = [](void* p) -> void* {
+        (*static_cast<const std::function<void()>*>(p))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&body)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+TEST_F(FrameTest, AVeryDeepTreeActivatesDeactivatesAndGoesWithoutRecursion) {
+    OnSmallStack([&] {
+        constexpr int kDepth = 100000;
+        auto root = GameObject::Create("root");
+        Transform* at = &root->transform();
+        for (int i = 0; i < kDepth; ++i) at = &GameObject::Create("n", at)->transform();
+        auto& leaf = Add(at->gameObject(), "leaf");
+        Ref<GameObject> deepest(&at->gameObject());
+        g_events.clear();
+        root->SetActive(false);
+        EXPECT_FALSE(deepest->activeInHierarchy());
+        root->SetActive(true);
+        EXPECT_TRUE(leaf.gameObject().activeInHierarchy());
+        EXPECT_EQ(g_events, (std::vector<std::string>{"leaf.OnDisable", "leaf.OnEnable"}));
+        Destroy(*root);
+        Frames(1);
+        EXPECT_FALSE(deepest);
+        EXPECT_EQ(g_events.back(), "leaf.OnDestroy");
+    });
+}
+
+TEST_F(FrameTest, ASceneChangeTakesObjectsMadeWhileTheOldSceneIsTornDown) {
+    struct Litter : Behaviour {
+        void OnDestroy() override {
+            auto made = GameObject::Create("litter");
+            g_nextLabel = "litter";
+            made->AddComponent<Probe>();
+        }
+    };
+    GameObject::Create("a")->AddComponent<Litter>();
+    engine->ReplaceScene(std::make_unique<Scene>("next"));
+    EXPECT_TRUE(engine->scene().roots().empty());
+    g_events.clear();
+    Frames(2);
+    EXPECT_TRUE(g_events.empty()) << ::testing::PrintToString(g_events);
 }
 
 TEST_F(FrameTest, SendMessageReachesEveryReceiverWithItsArgument) {

@@ -18,7 +18,19 @@ GameObject::GameObject(std::string name) : Object(std::move(name)) {
 
 GameObject::~GameObject() {
     // Children first, so their handles to this object's components go empty in a sane order.
+    // Leaves go first, taken off a list of our own, so a deep tree made in code is freed
+    // without one nested destructor per level.
+    std::vector<std::unique_ptr<GameObject>> pending = std::move(children_);
     children_.clear();
+    while (!pending.empty()) {
+        if (!pending.back()->children_.empty()) {
+            auto kids = std::move(pending.back()->children_);
+            pending.back()->children_.clear();
+            for (auto& k : kids) pending.push_back(std::move(k));
+            continue;
+        }
+        pending.pop_back();
+    }
     components_.clear();
 }
 
@@ -86,8 +98,9 @@ void GameObject::SendMessage(std::string_view method, const Value& arg) {
 }
 
 std::string GameObject::path() const {
-    if (!parent_) return name();
-    return parent_->path() + "/" + name();
+    std::string out = name();
+    for (const GameObject* p = parent_; p; p = p->parent_) out = p->name() + "/" + out;
+    return out;
 }
 
 Ref<GameObject> GameObject::Find(std::string_view nameOrPath) {

@@ -13,6 +13,7 @@
 
 #include "platform/core/log.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_mesh_cache.h"
 #include "platform/nav/navigation_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -331,6 +332,29 @@ std::shared_ptr<NavMesh> NavMesh::Build(const Scene& scene, const NavMeshBuildSe
 std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry,
                                         const NavMeshBuildSettings& s) {
     if (geometry.empty()) return nullptr;
+    const std::string dir = NavMeshCache::Directory();
+    if (dir.empty()) return BuildNow(geometry, s);
+    const NavMeshCache::Key key = NavMeshCache::KeyOf(geometry, s);
+    if (auto kept = NavMeshCache::Load(dir, key, s)) return kept;
+    auto mesh = BuildNow(geometry, s);
+    if (mesh) NavMeshCache::Save(dir, key, *mesh);
+    return mesh;
+}
+
+bool NavMesh::Finish() {
+    tiles_ = polygons_ = 0;
+    for (int i = 0; i < nav_->getMaxTiles(); ++i)
+        if (const dtMeshTile* t = static_cast<const dtNavMesh*>(nav_)->getTile(i); t && t->header) {
+            ++tiles_;
+            polygons_ += t->header->polyCount;
+        }
+    if (polygons_ == 0) return false;
+    query_ = dtAllocNavMeshQuery();
+    return query_ && !dtStatusFailed(query_->init(nav_, 2048));
+}
+
+std::shared_ptr<NavMesh> NavMesh::BuildNow(const NavGeometry& geometry,
+                                           const NavMeshBuildSettings& s) {
     Geometry g{Soup(geometry.surfaces), {}};
     for (auto& solid : geometry.solids) g.solids.emplace_back(solid);
 
@@ -414,21 +438,11 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry,
         if (error.empty()) error = errors[i];
         auto [data, size] = built[i];
         if (!data) continue;
-        if (dtStatusFailed(mesh->nav_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        if (dtStatusFailed(mesh->nav_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr)))
             dtFree(data);
-            continue;
-        }
-        ++mesh->tiles_;
     }
     if (!error.empty()) Debug::Log("Navigation mesh: part of the level is left out: " + error);
-    const dtNavMesh& nav = *mesh->nav_;
-    for (int i = 0; i < nav.getMaxTiles(); ++i)
-        if (const dtMeshTile* t = nav.getTile(i); t && t->header)
-            mesh->polygons_ += t->header->polyCount;
-    if (mesh->polygons_ == 0) return nullptr;
-    mesh->query_ = dtAllocNavMeshQuery();
-    if (!mesh->query_ || dtStatusFailed(mesh->query_->init(mesh->nav_, 2048))) return nullptr;
-    return mesh;
+    return mesh->Finish() ? mesh : nullptr;
 }
 
 bool NavMesh::Nearest(const Vector3& p, const Vector3& reach, Vector3& at,

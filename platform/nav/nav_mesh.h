@@ -1,9 +1,10 @@
 #pragma once
 // Navigation meshes: where walkers can go. Built with Recast from the static geometry of a
 // scene (colliders that are enabled, solid and on no Rigidbody), in tiles, and searched with
-// Detour. A scene loaded by the scene manager gets its mesh while it is built, on the loader
-// thread for a background load; a scene made some other way (tests, code) gets it the first
-// time something asks. Agents and queries use the running scene's mesh.
+// Detour; read back from the mesh cache instead when one is kept and holds that geometry. A scene
+// loaded by the scene manager gets its mesh while it is built, on the loader thread for a
+// background load; a scene made some other way (tests, code) gets it the first time something asks.
+// Agents and queries use the running scene's mesh.
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -69,18 +70,26 @@ class NavMesh {
     // The nearest walkable point within a box of half size `reach` around `p`, and its polygon.
     bool Nearest(const Vector3& p, const Vector3& reach, Vector3& at, unsigned int& polygon) const;
     int polygonCount() const { return polygons_; }
+    // Read back from the mesh cache rather than built (see nav_mesh_cache.h).
+    bool fromCache() const { return fromCache_; }
     int tileCount() const { return tiles_; }
     const NavMeshBuildSettings& settings() const { return settings_; }
     dtNavMesh& detour() const { return *nav_; }
 
   private:
+    friend class NavMeshCache;
     NavMesh() = default;
+    static std::shared_ptr<NavMesh> BuildNow(const NavGeometry& geometry,
+                                             const NavMeshBuildSettings& settings);
+    // Counts what the tiles hold and sets up the query; false when nothing is walkable.
+    bool Finish();
     dtNavMesh* nav_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;  // for Sample, which is main-thread only
     mutable std::mutex queryMutex_;
     NavMeshBuildSettings settings_;
     int polygons_ = 0;
     int tiles_ = 0;
+    bool fromCache_ = false;
 };
 
 }  // namespace bb

@@ -1,12 +1,15 @@
 // Walkers on the navigation mesh, as the patrolling teachers and walking pedestrians use them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "platform/core/json.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_mesh_cache.h"
 #include "platform/nav/navigation_system.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
@@ -247,6 +250,120 @@ TEST_F(NavTest, TheYardValidatesAndItsBackgroundLoadBringsItsNavigationMeshAlong
     NavMesh::Rebuild();  // now from where the wall stands
     ASSERT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 3));
     EXPECT_LT(hit.distance, 0.05f);
+}
+
+// Meshes kept in a folder of the test's own, as the game keeps them under its data folder.
+class NavCacheTest : public NavTest {
+  protected:
+    NavCacheTest() { NavMeshCache::SetDirectory(kept.str()); }
+    ~NavCacheTest() override { NavMeshCache::SetDirectory(""); }
+    std::shared_ptr<NavMesh> Mesh(const std::string& more = kWall) {
+        Level(more);
+        return NavMesh::Current();
+    }
+    std::vector<std::filesystem::path> Files() const {
+        std::vector<std::filesystem::path> out;
+        for (auto& e : std::filesystem::directory_iterator(kept.path())) out.push_back(e.path());
+        return out;
+    }
+    test::TempDir kept{"brumbolt-navmesh"};
+};
+
+TEST_F(NavCacheTest, ALevelLoadedAgainReadsItsMeshBackAndOtherGeometryBuildsItsOwn) {
+    auto built = Mesh();
+    ASSERT_TRUE(built);
+    EXPECT_FALSE(built->fromCache());
+    ASSERT_EQ(Files().size(), 1u);
+
+    auto again = Mesh();
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->fromCache()) << "the second load builds nothing";
+    EXPECT_EQ(again->polygonCount(), built->polygonCount());
+    EXPECT_EQ(again->tileCount(), built->tileCount());
+    for (Vector3 p : {Vector3(0, 0, 0), Vector3(4.5f, 0, 0.5f), Vector3(-9, 0, 9)}) {
+        NavMeshHit a, b;
+        EXPECT_EQ(built->Sample(p, a, 3), again->Sample(p, b, 3));
+        EXPECT_EQ(a.position, b.position);
+    }
+    // Walkers on the mesh read back go round the wall as on the one built.
+    auto& agent = Get<NavMeshAgent>("Walker");
+    ASSERT_TRUE(agent.SetDestination({0, 0, 5}));
+    Until([&] { return !agent.pathPending && agent.remainingDistance < 0.5f; }, 15);
+
+    struct Case {
+        const char* what;
+        std::string more;
+    };
+    const Case changed[] = {
+        {"the wall moved", R"(, { "name": "Wall", "transform": { "position": [0, 1, 1] },
+            "components": [ { "type": "BoxCollider", "fields": { "size": [8, 2, 0.5] } } ] })"},
+        {"the wall turned", R"(, { "name": "Wall", "transform": { "rotation": [0, 90, 0] },
+            "components": [ { "type": "BoxCollider", "fields": { "size": [8, 2, 0.5] } } ] })"},
+        {"no wall", ""},
+    };
+    for (const Case& c : changed) {
+        auto mesh = Mesh(c.more);
+        ASSERT_TRUE(mesh) << c.what;
+        EXPECT_FALSE(mesh->fromCache()) << c.what;
+    }
+    EXPECT_EQ(Files().size(), 4u);
+    auto coarser = NavMesh::Build(NavMesh::CollectGeometry(engine->scene()),
+                                  NavMeshBuildSettings{.agentRadius = 0.3f});
+    ASSERT_TRUE(coarser);
+    EXPECT_FALSE(coarser->fromCache()) << "other build settings are another mesh";
+    EXPECT_TRUE(Debug::Texts().empty()) << testing::PrintToString(Debug::Texts());
+}
+
+TEST_F(NavCacheTest, AKeptMeshThatCannotBeTrustedIsBuiltAgainWithOneLogLine) {
+    ASSERT_TRUE(Mesh());
+    ASSERT_EQ(Files().size(), 1u);
+    const std::filesystem::path file = Files().front();
+    struct Damage {
+        const char* what;
+        const char* log;  // what the line says of it
+        std::function<void(std::string&)> apply;
+    };
+    const Damage damages[] = {
+        {"emptied", "damaged (0 bytes long)", [](std::string& b) { b.clear(); }},
+        {"cut short", "damaged", [](std::string& b) { b.resize(b.size() / 2); }},
+        {"grown", "damaged", [](std::string& b) { b += "more"; }},
+        {"a byte of a tile flipped", "do not match their checksum",
+         [](std::string& b) { b[b.size() - 40] ^= 0x10; }},
+        {"not a mesh file", "not a navigation mesh file", [](std::string& b) { b[0] = 'X'; }},
+        {"another format", "out of date (format 7", [](std::string& b) { b[8] = 7; }},
+        {"another geometry's", "out of date (made from other geometry",
+         [](std::string& b) { b[20] ^= 1; }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        std::string bytes;
+        {
+            std::ifstream in(file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        d.apply(bytes);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        Debug::Clear();
+        auto mesh = Mesh();
+        ASSERT_TRUE(mesh);
+        EXPECT_FALSE(mesh->fromCache());
+        ASSERT_EQ(Debug::Texts().size(), 1u) << testing::PrintToString(Debug::Texts());
+        EXPECT_NE(Debug::Texts()[0].find(file.string() + " is "), std::string::npos);
+        EXPECT_NE(Debug::Texts()[0].find(d.log), std::string::npos) << Debug::Texts()[0];
+        EXPECT_NE(Debug::Texts()[0].find("; building it again"), std::string::npos);
+        Debug::Clear();
+        EXPECT_TRUE(Mesh()->fromCache()) << "the mesh built again is kept in its place";
+        EXPECT_TRUE(Debug::Texts().empty());
+    }
+
+    // A folder that cannot be made: the mesh is built and used all the same.
+    std::ofstream(kept / "plain") << "a file";
+    NavMeshCache::SetDirectory((kept / "plain" / "navmesh").string());
+    Debug::Clear();
+    auto mesh = Mesh();
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(Debug::Texts().size(), 1u);
+    EXPECT_NE(Debug::Texts()[0].find("could not keep the built mesh"), std::string::npos);
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ struct ColliderState {
     Pose pose;                            // the pose the Bullet object was last placed at
     Vector3 frameOffset{0, 0, 0};         // the centre, scaled, in the object's frame
     bool trigger = false;
+    bool still = false;             // Standalone and nothing but code moves it
     bool dynamicShape = false;      // built for a dynamic body (convex only)
     bool registered = false;        // in the world's list
     PhysicsWorld* world = nullptr;  // while registered

@@ -97,6 +97,38 @@ struct PhysicsWorld::Impl {
     };
     std::map<PairKey, Pair> triggers;  // touching at the end of the last step
     std::set<PairKey> contacts;        // solid pairs touching at the end of the last step
+
+    // Static geometry lives only in the broadphase, never in Bullet's list of objects: every
+    // step walks that whole list several times (AABBs, kinematic state, islands), and a city of
+    // buildings would cost a cache miss per building per walk. Rays, sweeps, contact tests and
+    // the pair cache all find objects through the broadphase, so they see these the same, and
+    // a static object in the list would be skipped by every one of those walks anyway.
+    void AddStill(btRigidBody& o, int group, int mask) {
+        o.setActivationState(ISLAND_SLEEPING);  // what the world gives a static body it adds
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        o.setBroadphaseHandle(broadphase.createProxy(lo, hi, o.getCollisionShape()->getShapeType(),
+                                                     &o, group, mask, &dispatcher));
+    }
+    void RemoveStill(btRigidBody& o) {
+        btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        if (!proxy) return;
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+        broadphase.destroyProxy(proxy, &dispatcher);
+        o.setBroadphaseHandle(nullptr);
+    }
+    void Add(btRigidBody& o, bool still, int group, int mask) {
+        if (still)
+            AddStill(o, group, mask);
+        else
+            world.addRigidBody(&o, group, mask);
+    }
+    void Remove(btRigidBody& o, bool still) {
+        if (still)
+            RemoveStill(o);
+        else
+            world.removeRigidBody(&o);
+    }
 };
 
 // --- finding the world -----------------------------------------------------------------------
@@ -105,6 +137,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine), impl_(std::make_u
     impl_->world.setGravity(ToBt(gravity_));
     // Static geometry does not move by itself; what we move we update ourselves.
     impl_->world.setForceUpdateAllAabbs(false);
+    // The broadphase re-balances its tree of still objects a hundredth at a time for a hundred
+    // steps whenever one more settles there (a body falling asleep does): with a city of
+    // buildings that is most of a step. Inserted one by one the tree is good enough for rays.
+    impl_->broadphase.m_fupdates = 0;
     engine.AddSystem(*this);
 }
 
@@ -292,7 +328,7 @@ void PhysicsWorld::Remove(Rigidbody& b) {
 void PhysicsWorld::Detach(Collider& c) {
     auto& st = c.state();
     if (st.mode == Mode::Standalone && st.object) {
-        impl_->world.removeRigidBody(st.object.get());
+        impl_->Remove(*st.object, st.still);
         st.object.reset();
         st.shape.reset();
         st.shapeData.reset();
@@ -452,7 +488,8 @@ void PhysicsWorld::BuildStandalone(Collider& c) {
         group = kTriggerGroup, mask = 0;
     else if (moving)
         group = kKinematicGroup;
-    impl_->world.addRigidBody(&o, group, mask);
+    st.still = !moving;
+    impl_->Add(o, st.still, group, mask);
     if (moving) o.forceActivationState(DISABLE_DEACTIVATION);
 }
 
@@ -476,13 +513,13 @@ void PhysicsWorld::SyncCollider(Collider& c, bool afterStep) {
         // A new shape needs new collision algorithms: take the object out and put it back.
         const int group = o.getBroadphaseHandle()->m_collisionFilterGroup;
         const int mask = o.getBroadphaseHandle()->m_collisionFilterMask;
-        impl_->world.removeRigidBody(&o);
+        impl_->Remove(o, st.still);
         Collider::Shape built = c.BuildShape(pose.scale, false);
         st.shape = std::move(built.shape);
         st.shapeData = std::move(built.data);
         st.key = c.Key();
         o.setCollisionShape(st.shape.get());
-        impl_->world.addRigidBody(&o, group, mask);
+        impl_->Add(o, st.still, group, mask);
         if (HasBody(c)) o.forceActivationState(DISABLE_DEACTIVATION);
     }
     if (reshape || !pose.SameAs(st.pose)) {

@@ -180,6 +180,35 @@ TEST_F(QueryTest, StaticGeometryMovedByCodeIsSeenAtTheNextQuery) {
     EXPECT_FALSE(wall.attachedRigidbody());
 }
 
+// Static geometry switched off and on again, grown under a body and taken away: rays, contacts
+// and landings see it exactly while it is there.
+TEST_F(QueryTest, StaticGeometrySwitchedOffIsGoneAndBackWhenSwitchedOn) {
+    Load(R"({ "scene": "T", "objects": [
+        { "name": "Floor", "transform": { "position": [0, -0.5, 0] }, "components": [
+            { "type": "BoxCollider", "fields": { "size": [10, 1, 10] } } ] },
+        { "name": "Ball", "active": false, "transform": { "position": [0, 3, 0] }, "components": [
+            { "type": "SphereCollider", "fields": { "radius": 0.5 } },
+            { "type": "Rigidbody" } ] } ] })");
+    auto down = [] {
+        RaycastHit hit;
+        return Physics::Raycast({2, 5, 2}, {0, -1, 0}, 20, hit) ? hit.point.y : -100.0f;
+    };
+    Frames(2);
+    EXPECT_NEAR(down(), 0, 1e-3f);
+    Obj("Floor").SetActive(false);
+    EXPECT_EQ(down(), -100.0f);
+    Obj("Floor").SetActive(true);
+    Get<BoxCollider>("Floor").size = {10, 3, 10};
+    Frames(1);
+    EXPECT_NEAR(down(), 1, 1e-3f) << "back, and grown by a field write";
+    Obj("Ball").SetActive(true);
+    Frames(90);
+    EXPECT_NEAR(Obj("Ball").transform().position().y, 1.5f, 0.05f) << "it landed on the floor";
+    Destroy(Obj("Floor"));
+    Frames(1);
+    EXPECT_EQ(down(), -100.0f);
+}
+
 TEST_F(QueryTest, APlaneIsGroundSeenFromAboveAndAMisspelledMeshIsALoadError) {
     Load(R"({ "scene": "T", "objects": [
         { "name": "Ground", "transform": { "scale": [2, 1, 2] }, "components": [

@@ -13,13 +13,17 @@ namespace bb {
 namespace fs = std::filesystem;
 
 namespace {
-struct TooDeep {};
-
 std::string Join(const std::string& path, const std::string& key) {
     return path.empty() ? key : path + "." + key;
 }
 std::string Index(const std::string& path, size_t i) {
     return path + "[" + std::to_string(i) + "]";
+}
+
+std::string ChainText(const std::vector<std::string>& chain, const std::string& last) {
+    std::string s;
+    for (auto& n : chain) s += n + " -> ";
+    return s + last;
 }
 
 std::string FieldNames(const TypeInfo& t) {
@@ -58,6 +62,162 @@ bool IsSafeRelativePath(const std::string& path) {
     }
 }
 
+namespace {
+// Builds the document while it is read, so that nesting is bounded as it happens and a value the
+// parser refuses (a number beyond a double) can be named by its JSON path. Objects with many keys
+// get a hash index: the ordered object looks keys up one by one, which a hostile file with a
+// million keys would turn into hours.
+class BoundedReader {
+  public:
+    using string_t = Json::string_t;
+    BoundedReader(Json& root, int maxDepth) : root_(root), maxDepth_(maxDepth) {}
+
+    bool null() { return Value(nullptr); }
+    bool boolean(bool v) { return Value(v); }
+    bool number_integer(Json::number_integer_t v) { return Value(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Value(v); }
+    bool number_float(Json::number_float_t v, const string_t&) { return Value(v); }
+    bool string(string_t& v) { return Value(std::move(v)); }
+    bool binary(Json::binary_t& v) { return Value(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(string_t& k) {
+        Frame& f = stack_.back();
+        auto& members = f.value->get_ref<Json::object_t&>();
+        f.key = k;
+        if (members.size() < kIndexFrom) {
+            slot_ = &members[k];
+            return true;
+        }
+        if (!f.index) {
+            f.index = std::make_unique<std::unordered_map<std::string, size_t>>();
+            for (size_t i = 0; i < members.size(); ++i)
+                f.index->emplace((members.begin() + static_cast<std::ptrdiff_t>(i))->first, i);
+        }
+        auto [it, fresh] = f.index->emplace(k, members.size());
+        if (fresh) members.emplace_back(k, nullptr);
+        slot_ = &(members.begin() + static_cast<std::ptrdiff_t>(it->second))->second;
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string& token, const Exception& e) {
+        failed_ = true;
+        outOfRange_ = e.id == 406;
+        token_ = token;
+        std::string what = e.what();
+        auto close = what.find("] ");
+        message_ = close == std::string::npos ? what : what.substr(close + 2);
+        path_ = Path();
+        return false;
+    }
+
+    bool tooDeep() const { return tooDeep_; }
+    bool outOfRange() const { return outOfRange_; }
+    const std::string& message() const { return message_; }
+    const std::string& token() const { return token_; }
+    const std::string& path() const { return path_; }
+
+  private:
+    static constexpr size_t kIndexFrom = 64;
+    struct Frame {
+        Json* value = nullptr;
+        size_t count = 0;  // elements of an array so far
+        std::string key;   // the key being read in an object
+        std::unique_ptr<std::unordered_map<std::string, size_t>> index;
+    };
+
+    Json* Place(Json&& v) {
+        if (stack_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Frame& f = stack_.back();
+        if (f.value->is_array()) {
+            auto& a = f.value->get_ref<Json::array_t&>();
+            a.push_back(std::move(v));
+            return &a.back();
+        }
+        *slot_ = std::move(v);
+        return slot_;
+    }
+    bool Value(Json&& v) {
+        Place(std::move(v));
+        if (!stack_.empty() && stack_.back().value->is_array()) ++stack_.back().count;
+        return true;
+    }
+    bool Open(Json&& v) {
+        if (static_cast<int>(stack_.size()) >= maxDepth_) {
+            tooDeep_ = true;
+            path_ = Path();
+            return false;
+        }
+        Json* at = Place(std::move(v));
+        stack_.emplace_back();
+        stack_.back().value = at;
+        return true;
+    }
+    bool Close() {
+        stack_.pop_back();
+        if (!stack_.empty() && stack_.back().value->is_array()) ++stack_.back().count;
+        return true;
+    }
+    std::string Path() const {
+        std::string p;
+        for (auto& f : stack_) {
+            if (f.value->is_array())
+                p += "[" + std::to_string(f.count) + "]";
+            else
+                p += (p.empty() ? "" : ".") + f.key;
+        }
+        return p;
+    }
+
+    Json& root_;
+    int maxDepth_;
+    std::vector<Frame> stack_;
+    Json* slot_ = nullptr;
+    bool failed_ = false, tooDeep_ = false, outOfRange_ = false;
+    std::string message_, token_, path_;
+};
+}  // namespace
+
+bool ReadJsonText(const std::string& file, const std::string& text, const FileLimits& limits,
+                  Json& out, LoadIssue& issue) {
+    issue = LoadIssue{file, "", "", false};
+    out = Json();
+    BoundedReader reader(out, limits.maxJsonDepth);
+    bool ok = false;
+    try {
+        ok = Json::sax_parse(text, &reader);
+    } catch (const Json::exception& e) {
+        // The library's own size checks; nothing a scene file of the allowed size reaches.
+        out = Json();
+        issue.message = std::string("broken JSON: ") + e.what();
+        return false;
+    }
+    if (!ok) {
+        out = Json();
+        if (reader.tooDeep()) {
+            issue.path = reader.path();
+            issue.message = "the JSON is nested more than " + std::to_string(limits.maxJsonDepth) +
+                            " levels deep";
+        } else if (reader.outOfRange()) {
+            issue.path = reader.path();
+            issue.message = "the number " + reader.token() + " is too large";
+        } else {
+            issue.message = "broken JSON: " + reader.message();
+        }
+        return false;
+    }
+    if (!out.is_object()) {
+        issue.message = "expected a JSON object at the top of the file";
+        return false;
+    }
+    return true;
+}
+
 bool ReadJsonFile(const std::string& file, const FileLimits& limits, Json& out, LoadIssue& issue) {
     issue = LoadIssue{file, "", "", false};
     std::error_code ec;
@@ -76,32 +236,13 @@ bool ReadJsonFile(const std::string& file, const FileLimits& limits, Json& out, 
         issue.message = "cannot open the file";
         return false;
     }
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    text.resize(static_cast<size_t>(in.gcount()));
-    try {
-        const int maxDepth = limits.maxJsonDepth;
-        Json::parser_callback_t cb = [maxDepth](int depth, Json::parse_event_t, Json&) {
-            if (depth > maxDepth) throw TooDeep{};
-            return true;
-        };
-        out = Json::parse(text, cb);
-    } catch (const TooDeep&) {
-        issue.message =
-            "the JSON is nested more than " + std::to_string(limits.maxJsonDepth) + " levels deep";
-        return false;
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        auto close = what.find("] ");
-        if (close != std::string::npos) what = what.substr(close + 2);
-        issue.message = "broken JSON: " + what;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.size() > limits.maxBytes) {  // the file grew since it was measured
+        issue.message = "the file is more than the " + std::to_string(limits.maxBytes) +
+                        " bytes a scene file may have";
         return false;
     }
-    if (!out.is_object()) {
-        issue.message = "expected a JSON object at the top of the file";
-        return false;
-    }
-    return true;
+    return ReadJsonText(file, text, limits, out, issue);
 }
 
 // --- templates -------------------------------------------------------------------------------
@@ -115,8 +256,37 @@ std::shared_ptr<const TemplateData> TemplateCache::Get(const std::string& name,
         issues.insert(issues.end(), it->second.issues.begin(), it->second.issues.end());
         return it->second.data;
     }
-    Entry& e = entries_[name];
     const std::string file = (fs::path(assetsDir_) / "templates" / (name + ".json")).string();
+    // Each template checked inside another is a level of the call stack: a long chain of
+    // templates naming the next must end in an error, not in a stack overflow.
+    const int maxDepth = FileLimits{}.maxTemplateDepth;
+    if (static_cast<int>(checking_.size()) >= maxDepth) {
+        tooDeep_ = true;
+        issues.push_back({file, "",
+                          "templates are nested more than " + std::to_string(maxDepth) +
+                              " deep: " + ChainText(checking_, name),
+                          false});
+        return nullptr;
+    }
+    const bool outermost = checking_.empty();
+    if (!outermost) checkedNow_.push_back(name);
+    checking_.push_back(name);
+    Check(name, file, first);
+    checking_.pop_back();
+    if (outermost) {
+        if (tooDeep_)
+            for (auto& n : checkedNow_) entries_.erase(n);
+        checkedNow_.clear();
+        tooDeep_ = false;
+    }
+    Entry& done = entries_[name];
+    issues.insert(issues.end(), done.issues.begin(), done.issues.end());
+    return done.data;
+}
+
+void TemplateCache::Check(const std::string& name, const std::string& file,
+                          CheckedTemplate* first) {
+    Entry& e = entries_[name];
     LoadIssue issue;
     Json j;
     if (!IsSafeRelativePath(name)) {
@@ -168,25 +338,30 @@ std::shared_ptr<const TemplateData> TemplateCache::Get(const std::string& name,
             data->file = file;
             data->object = std::move(j["object"]);
             data->outside = std::move(outside);
-            // Published before checking so a template that names itself (a spawner that spawns
-            // its own kind) does not recurse without end.
+            // Published before checking so a template that names itself in a field (a spawner
+            // that spawns its own kind) does not recurse without end; an instance of itself is
+            // refused by the builder's chain.
             e.data = data;
             e.checking = true;
             auto check = std::make_unique<SceneBuilder>(file, *this);
+            check->chain_ = {name};
             auto built = check->BuildTemplate(*data);
-            entries_[name].checking = false;
-            for (auto& i : check->issues()) entries_[name].issues.push_back(i);
+            Entry& after = entries_[name];
+            after.checking = false;
+            for (auto& i : check->issues()) after.issues.push_back(i);
             if (!built) {
-                entries_[name].data = nullptr;
-            } else if (first) {
-                first->builder = std::move(check);
-                first->object = std::move(built);
+                after.data = nullptr;
+            } else {
+                data->objects = check->budget_->objects;
+                data->depth = check->deepest_;
+                data->nesting = check->nesting_;
+                if (first) {
+                    first->builder = std::move(check);
+                    first->object = std::move(built);
+                }
             }
         }
     }
-    Entry& done = entries_[name];
-    issues.insert(issues.end(), done.issues.begin(), done.issues.end());
-    return done.data;
 }
 
 // --- building --------------------------------------------------------------------------------
@@ -234,10 +409,13 @@ std::shared_ptr<const TemplateData> SceneBuilder::LoadTemplate(const std::string
                                                                CheckedTemplate* first) {
     std::vector<LoadIssue> found;
     auto data = templates_.Get(name, found, first);
-    for (auto& i : found) {
-        issues_.push_back(i);
-        if (!i.warning) ++errors_;
-    }
+    // A template's own issues are listed once per file, however often it is used: a broken
+    // template used twice by a template used twice by ... would otherwise list them 2^n times.
+    if (reported_.insert(name).second)
+        for (auto& i : found) {
+            issues_.push_back(i);
+            if (!i.warning) ++errors_;
+        }
     if (!data && found.empty())
         Error(path, "the template \"" + name + "\" could not be loaded");
     else if (!data)
@@ -300,7 +478,8 @@ std::unique_ptr<Scene> SceneBuilder::BuildScene(const Json& root) {
 
 std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& object, const std::string& path) {
     total_ = Count(object, 1);
-    auto g = Object(object, path, nullptr, 1);
+    nesting_ = std::max(nesting_, static_cast<int>(chain_.size()));
+    auto g = Object(object, path, nullptr, firstDepth_);
     Bind();
     if (failed()) return nullptr;
     return g;
@@ -319,9 +498,17 @@ std::unique_ptr<GameObject> SceneBuilder::Object(const Json& j, const std::strin
     }
     if (depth > limits_.maxObjectDepth) {
         Error(path, "objects are nested more than " + std::to_string(limits_.maxObjectDepth) +
-                        " levels deep");
+                        " levels deep" + Inside());
         return nullptr;
     }
+    if (budget_->over) return nullptr;  // already reported where the limit was crossed
+    if (++budget_->objects > limits_.maxObjects) {
+        budget_->over = true;
+        Error(path, "the scene has more than " + std::to_string(limits_.maxObjects) +
+                        " objects, counting those its templates add" + Inside());
+        return nullptr;
+    }
+    deepest_ = std::max(deepest_, depth);
     static const char* kKeys[] = {"id",        "name",       "tag",      "active",
                                   "transform", "components", "children", "template"};
     for (auto& [k, v] : j.items())
@@ -338,26 +525,66 @@ std::unique_ptr<GameObject> SceneBuilder::Object(const Json& j, const std::strin
                   "expected a template name, found " + Describe(j["template"]));
             return nullptr;
         }
+        const std::string name = j["template"].get<std::string>();
+        const std::string at = Join(path, "template");
+        if (std::find(chain_.begin(), chain_.end(), name) != chain_.end()) {
+            Error(at, "the template \"" + name +
+                          "\" holds an instance of itself: " + ChainText(chain_, name));
+            return nullptr;
+        }
         CheckedTemplate checked;
-        auto data =
-            LoadTemplate(Join(path, "template"), j["template"].get<std::string>(), &checked);
+        auto data = LoadTemplate(at, name, &checked);
         if (!data) return nullptr;
+        // A template already checked says what it adds, so a scene that would go over a
+        // limit is refused before building it.
+        if (static_cast<int>(chain_.size()) + std::max(data->nesting, 1) >
+            limits_.maxTemplateDepth) {
+            Error(at, "templates are nested more than " + std::to_string(limits_.maxTemplateDepth) +
+                          " deep inside one another: " + ChainText(chain_, name) +
+                          (data->nesting > 1 ? " -> ..." : ""));
+            return nullptr;
+        }
+        if (depth - 1 + data->depth > limits_.maxObjectDepth) {
+            Error(at, "objects are nested more than " + std::to_string(limits_.maxObjectDepth) +
+                          " levels deep with the template \"" + name + "\"" + Inside());
+            return nullptr;
+        }
+        if (budget_->objects - 1 + data->objects > limits_.maxObjects) {
+            budget_->over = true;
+            Error(at, "the scene has more than " + std::to_string(limits_.maxObjects) +
+                          " objects, counting those its templates add (the template \"" + name +
+                          "\" has " + std::to_string(data->objects) + ")");
+            return nullptr;
+        }
         std::unique_ptr<SceneBuilder> inner;
         if (checked.object) {
+            // The tree the template's check just built, counted here as a build would count it.
             inner = std::move(checked.builder);
             g = std::move(checked.object);
+            budget_->objects += data->objects - 1;
+            deepest_ = std::max(deepest_, depth - 1 + data->depth);
+            nesting_ = std::max(nesting_, static_cast<int>(chain_.size()) + data->nesting);
             inner->PlaceIn(*this);
         } else {
+            --budget_->objects;  // the instance entry is the template's root, counted inside
             inner = std::make_unique<SceneBuilder>(data->file, templates_, limits_);
             inner->placer_ = this;
+            inner->chain_ = chain_;
+            inner->chain_.push_back(name);
+            inner->firstDepth_ = depth;
+            inner->budget_ = budget_;
             g = inner->BuildTemplate(*data);
+            deepest_ = std::max(deepest_, inner->deepest_);
+            nesting_ = std::max(nesting_, inner->nesting_);
         }
         if (!g) {
-            // The template passed its own check, so this is new (a fault of the placing).
-            for (auto& i : inner->issues()) {
-                issues_.push_back(i);
-                if (!i.warning) ++errors_;
-            }
+            // Checked on its own the template builds; here it went over a limit of the file.
+            for (auto& i : inner->issues())
+                if (!i.warning) {
+                    issues_.push_back(i);
+                    ++errors_;
+                }
+            if (!failed()) Error(at, "the template \"" + name + "\" could not be built here");
             return nullptr;
         }
         if (j.contains("id") && j["id"].is_string())
@@ -413,6 +640,13 @@ std::unique_ptr<GameObject> SceneBuilder::Object(const Json& j, const std::strin
         }
     }
     return g;
+}
+
+std::string SceneBuilder::Inside() const {
+    if (chain_.empty()) return "";
+    std::string s;
+    for (auto& n : chain_) s += (s.empty() ? "" : " -> ") + n;
+    return " (inside the templates " + s + ")";
 }
 
 void SceneBuilder::TransformFields(GameObject& g, const Json& t, const std::string& path) {
@@ -560,7 +794,9 @@ void SceneBuilder::CollectEmptyReferences() {
 }
 
 void SceneBuilder::EmptyReferences(std::vector<LoadIssue>& out) {
-    for (auto& [comp, path] : componentPaths_) {
+    for (auto& entry : componentPaths_) {
+        Component* comp = entry.first;
+        const std::string& path = entry.second;
         comp->type().ForEachField([&](const TypeInfo& owner, const FieldInfo& f) {
             void* self = owner.cast ? owner.cast(comp) : comp;
             if (f.runtime || !f.UsedBy(self)) return;
@@ -580,6 +816,29 @@ void SceneBuilder::EmptyReferences(std::vector<LoadIssue>& out) {
 }
 
 // --- validator -------------------------------------------------------------------------------
+
+namespace {
+std::vector<ObjectCheck>& ObjectChecks() {
+    static std::vector<ObjectCheck> checks;
+    return checks;
+}
+
+int CheckObjects(const GameObject& o, const std::string& file, const std::string& path,
+                 std::ostream& out) {
+    int errors = 0;
+    for (auto& check : ObjectChecks())
+        for (auto& problem : check(o)) {
+            out << file << ": '" << path << "': error: " << problem << "\n";
+            ++errors;
+        }
+    for (auto& c : o.children()) errors += CheckObjects(*c, file, path + "/" + c->name(), out);
+    return errors;
+}
+}  // namespace
+
+void AddObjectCheck(ObjectCheck check) {
+    ObjectChecks().push_back(std::move(check));
+}
 
 int ValidateScenes(const std::string& dir, const std::string& assetsDir, std::ostream& out) {
     std::vector<fs::path> files;
@@ -604,6 +863,9 @@ int ValidateScenes(const std::string& dir, const std::string& assetsDir, std::os
         SceneBuilder b(file.string(), templates);
         auto scene = b.BuildScene(j);
         if (scene) b.CollectEmptyReferences();
+        if (scene)
+            for (auto& r : scene->roots())
+                errors += CheckObjects(*r, file.string(), r->name(), out);
         for (auto& i : b.issues()) {
             out << i.Format() << "\n";
             (i.warning ? warnings : errors)++;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,10 +33,15 @@ struct FileLimits {
     int maxJsonDepth = 128;
     int maxObjectDepth = 64;
     size_t maxObjects = 200000;
+    // Templates inside templates (instances and template fields alike), counted from the file.
+    int maxTemplateDepth = 16;
 };
 
 // Reads and parses a JSON file within the limits; on failure returns false with one issue.
 bool ReadJsonFile(const std::string& file, const FileLimits& limits, Json& out, LoadIssue& issue);
+// The same for text already in memory; `file` only names it in the issue.
+bool ReadJsonText(const std::string& file, const std::string& text, const FileLimits& limits,
+                  Json& out, LoadIssue& issue);
 
 // A name that can safely become a file name under the assets folder: letters, digits, space,
 // '_', '-', '.', not starting with '.'.
@@ -64,9 +70,16 @@ class TemplateCache {
         std::vector<LoadIssue> issues;
         bool checking = false;
     };
+    void Check(const std::string& name, const std::string& file, CheckedTemplate* first);
+
     std::string assetsDir_;
     std::recursive_mutex mutex_;
     std::map<std::string, Entry> entries_;
+    // Templates being checked, outermost first. A check that went too deep depends on where it
+    // started, so what it checked on the way is not kept (see Get).
+    std::vector<std::string> checking_;
+    std::vector<std::string> checkedNow_;
+    bool tooDeep_ = false;
 };
 
 // Builds objects from scene-file JSON. One builder per file or template instance.
@@ -103,6 +116,12 @@ class SceneBuilder : public LoadContext {
     std::string AssetFile(const std::string& asset) override;
 
   private:
+    friend class TemplateCache;
+    // Objects built so far by the file and every template instance inside it.
+    struct Budget {
+        size_t objects = 0;
+        bool over = false;
+    };
     struct Deferred {
         std::string path;
         std::string id;
@@ -122,6 +141,7 @@ class SceneBuilder : public LoadContext {
     GameObject* FindInside(const std::string& id);
     void EmptyReferences(std::vector<LoadIssue>& out);
     size_t Count(const Json& j, int depth) const;
+    std::string Inside() const;  // " (inside the templates A -> B)" for messages
 
     std::string file_;
     TemplateCache& templates_;
@@ -139,6 +159,13 @@ class SceneBuilder : public LoadContext {
     std::vector<std::unique_ptr<SceneBuilder>> placed_;
     std::unordered_map<std::string, SceneBuilder*> instances_;  // by the instance's id here
     std::vector<Deferred> unbound_;  // to outside ids, while nothing places this template
+    // Where this builder sits: the templates it is inside, outermost first, and the depth of
+    // its first object; the budget is shared by every builder of one file.
+    std::vector<std::string> chain_;
+    int firstDepth_ = 1;
+    std::shared_ptr<Budget> budget_ = std::make_shared<Budget>();
+    int deepest_ = 0, nesting_ = 0;
+    std::set<std::string> reported_;  // templates whose issues this file has listed
 };
 
 // A template as its check built it, for the first file that places it: building the same
@@ -151,5 +178,11 @@ struct CheckedTemplate {
 // Checks every *.json file in `dir` (scene files), building each without running it. Prints
 // one line per error and per empty reference, then a summary; returns the number of errors.
 int ValidateScenes(const std::string& dir, const std::string& assetsDir, std::ostream& out);
+
+// A check of one built object that only a module above the loader knows how to make (clip names
+// against the model a renderer draws); it returns the problems found, one a text. Every check
+// added runs on every object the validator builds, each problem counted as an error.
+using ObjectCheck = std::function<std::vector<std::string>(const GameObject&)>;
+void AddObjectCheck(ObjectCheck check);
 
 }  // namespace bb

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/core/event.h"
@@ -42,6 +44,8 @@ struct Thing : Behaviour {
     std::string said;
     void Hit() { ++hits; }
     void Say(std::string s) { said = s; }
+    void Add(int n) { hits += n; }
+    void Scale(float f) { speed *= f; }
 };
 BB_REGISTER(Thing, "SceneTestThing") {
     type.Field("count", &Thing::count);
@@ -60,6 +64,8 @@ BB_REGISTER(Thing, "SceneTestThing") {
     type.State("hits", &Thing::hits);
     type.Op("Hit", &Thing::Hit);
     type.Op("Say", &Thing::Say);
+    type.Op("Add", &Thing::Add);
+    type.Op("Scale", &Thing::Scale);
 }
 
 // Writes down what it can see of the scene in its Awake.
@@ -159,7 +165,7 @@ TEST_F(SceneFileTest, FaultsGiveOneErrorNamingFileAndPath) {
         {OneThing(
              R"({ "onUse": [{ "target": "b", "component": "SceneTestThing", "method": "Jump" }] })"),
          c0 + ".fields.onUse[0].target: error: unknown operation \"Jump\" of SceneTestThing (it "
-              "has: Hit, Say, SetEnabled)"},
+              "has: Hit, Say, Add, Scale, SetEnabled)"},
         {OneThing(
              R"({ "onUse": [{ "target": "b", "component": "SceneTestThing", "method": "Say" }] })"),
          c0 + ".fields.onUse[0].target: error: Say needs a text argument"},
@@ -300,6 +306,207 @@ TEST_F(SceneFileTest, BrokenJsonAndDeepNestingAreCaughtBeforeBuilding) {
         << got;
 }
 
+TEST_F(SceneFileTest, NumbersBeyondTheirTypeAreErrorsAtTheirPath) {
+    struct Case {
+        std::string json;
+        std::string error;
+    };
+    const std::string c0 = "test.json: objects[0].components[0].fields";
+    const std::string onUse = R"({ "onUse": [{ "target": "b", "component": "SceneTestThing", )";
+    // Beyond a double: refused while reading, so the path comes from the reader.
+    const Case unreadable[] = {
+        {OneThing(R"({ "speed": 1e309 })"), c0 + ".speed: error: the number 1e309 is too large"},
+        {OneThing(R"({ "offset": [0, -1e309, 0] })"),
+         c0 + ".offset[1]: error: the number -1e309 is too large"},
+        {R"({ "scene": "T", "objects": [], "x": [[{}, 1)" + std::string(400, '9') + "]] }",
+         "test.json: x[0][1]: error: the number 1" + std::string(400, '9') + " is too large"},
+    };
+    for (auto& c : unreadable) {
+        Json j;
+        LoadIssue issue;
+        EXPECT_FALSE(ReadJsonText("test.json", c.json, FileLimits{}, j, issue));
+        EXPECT_EQ(issue.Format(), c.error);
+    }
+    // Beyond the field's own type: read, then refused by the field.
+    const Case unfitting[] = {
+        {OneThing(R"({ "speed": 1e300 })"),
+         c0 + ".speed: error: the number 1e+300 is too large for this field"},
+        {OneThing(R"({ "offset": [0, 0, 3.5e38] })"),
+         c0 + ".offset[2]: error: the number 3.5e+38 is too large for this field"},
+        {OneThing(R"({ "tint": [1e39, 0, 0] })"),
+         c0 + ".tint[0]: error: the number 1e+39 is too large for this field"},
+        {OneThing(R"({ "count": 2147483648 })"),
+         c0 + ".count: error: the number 2147483648 is out of range for an integer field"},
+        {OneThing(onUse + R"("method": "Add", "argument": 2147483648 }] })"),
+         c0 + ".onUse[0].target: error: Add needs an integer argument, found 2147483648, out of "
+              "range for an integer"},
+        {OneThing(onUse + R"("method": "Add", "argument": -2147483649 }] })"),
+         c0 + ".onUse[0].target: error: Add needs an integer argument, found -2147483649, out "
+              "of range for an integer"},
+        {OneThing(onUse + R"("method": "Scale", "argument": 1e300 }] })"),
+         c0 + ".onUse[0].target: error: Scale needs a number argument, found 1e+300, too large "
+              "for a number"},
+    };
+    for (auto& c : unfitting) {
+        std::string got = LoadErrors(c.json);
+        EXPECT_EQ(got.substr(0, got.find('\n')), c.error) << got;
+    }
+    // The largest values that fit still load.
+    Load(OneThing(R"({ "speed": 3.4e38, "count": 2147483647 })"));
+    EXPECT_EQ(Get<Thing>("A").count, 2147483647);
+}
+
+TEST_F(SceneFileTest, ManyObjectsAndKeysAreReadWhole) {
+    // Past the point where an object's keys get an index: every key kept once, in file order,
+    // and a repeated key keeps its place with the last value.
+    std::string text = R"({ "scene": "T", "objects": [], "k": {)";
+    for (int i = 0; i < 200; ++i)
+        text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",";
+    text += R"("k150": -1, "k3": -3, "last": true } })";
+    Json j;
+    LoadIssue issue;
+    ASSERT_TRUE(ReadJsonText("test.json", text, FileLimits{}, j, issue)) << issue.Format();
+    const Json& k = j["k"];
+    EXPECT_EQ(k.size(), 201u);
+    EXPECT_EQ(k["k150"], -1);
+    EXPECT_EQ(k["k3"], -3);
+    EXPECT_EQ(k["k199"], 199);
+    EXPECT_EQ(k.items().begin().key(), "k0");
+    EXPECT_EQ(std::prev(k.end()).key(), "last");
+    EXPECT_EQ(j, Json::parse(text));  // the same document the library's own reader makes
+
+    // Nesting is bounded where it happens, named by its path.
+    std::string deep =
+        R"({ "scene": "T", "objects": [)" + std::string(200, '[') + std::string(200, ']') + "] }";
+    EXPECT_FALSE(ReadJsonText("test.json", deep, FileLimits{}, j, issue));
+    EXPECT_THAT(issue.Format(), ::testing::StartsWith("test.json: objects[0][0][0]"));
+    EXPECT_THAT(issue.Format(),
+                ::testing::EndsWith("error: the JSON is nested more than 128 levels deep"));
+}
+
+// A folder of files made for one test, removed after it.
+struct TempDir {
+    std::string path = "/tmp/bb_scene_test_XXXXXX";
+    TempDir() {
+        if (!mkdtemp(path.data())) throw std::runtime_error("cannot make a temp folder");
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    void Write(const std::string& name, const std::string& text) const {
+        const auto file = std::filesystem::path(path) / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+};
+
+// Templates that hold instances of templates, as written by mistake or on purpose.
+class TemplateLimitsTest : public SceneFileTest {
+  protected:
+    std::string Errors(const std::string& scene, const std::string& dir) {
+        TemplateCache templates(dir);
+        SceneBuilder b("test.json", templates);
+        auto built = b.BuildScene(Json::parse(scene));
+        std::string out;
+        for (auto& i : b.issues())
+            if (!i.warning) out += i.Format() + "\n";
+        if (built && out.empty()) return "built";
+        return out.empty() ? "failed without an error" : out;
+    }
+    static std::string Instance(const std::string& name) {
+        return R"({ "scene": "T", "objects": [ { "template": ")" + name + R"(" } ] })";
+    }
+};
+
+TEST_F(TemplateLimitsTest, InstancesOfThemselvesAndEndlessChainsAreRefused) {
+    const std::string dir = FixtureDir() + "/hostile";
+    const std::string t = dir + "/templates/";
+    struct Case {
+        std::string name;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"Self", t + "Self.json: object.children[0].template: error: the template \"Self\" holds "
+                     "an instance of itself: Self -> Self"},
+        {"RootSelf", t + "RootSelf.json: object.template: error: the template \"RootSelf\" holds "
+                         "an instance of itself: RootSelf -> RootSelf"},
+        {"CycleA", t + "CycleA.json: object.children[0].template: error: the template \"CycleB\" "
+                       "holds an instance of itself: CycleB -> CycleA -> CycleB"},
+        // Twenty files of two instances of the next: too deep before they are too many.
+        {"Double01", "error: templates are nested more than 16 deep: Double01 -> Double02 -> "},
+        // Ten files of four: 349,525 objects.
+        {"Quad01", t + "Quad01.json: object.children[2].template: error: the scene has more "
+                       "than 200000 objects, counting those its templates add (the template "
+                       "\"Quad02\" has 87381)"},
+        {"Overflow", t + "Overflow.json: object.transform.position[1]: error: the number 1e309 is "
+                         "too large"},
+    };
+    for (auto& c : cases) {
+        std::string got = Errors(Instance(c.name), dir);
+        EXPECT_THAT(got, ::testing::HasSubstr(c.error)) << c.name;
+        EXPECT_THAT(got,
+                    ::testing::HasSubstr("test.json: objects[0].template: error: the template \"" +
+                                         c.name + "\" is broken"))
+            << c.name;
+    }
+}
+
+TEST_F(TemplateLimitsTest, LimitsHoldForTheWholeScene) {
+    // Five templates of ten objects each, chained (50 objects): fine, but not under a limit of 45.
+    TempDir tmp;
+    const std::string dir = tmp.path;
+    for (int i = 0; i < 5; ++i) {
+        std::string kids;
+        for (int k = 0; k < 9; ++k) kids += std::string(k ? "," : "") + "{}";
+        if (i < 4) kids += R"(, { "template": "T)" + std::to_string(i + 1) + R"(" })";
+        tmp.Write("templates/T" + std::to_string(i) + ".json",
+                  R"({ "object": { "children": [)" + kids + "] } }");
+    }
+    EXPECT_EQ(Errors(Instance("T0"), dir), "built");
+    {
+        TemplateCache templates(dir);
+        FileLimits small;
+        small.maxObjects = 45;
+        SceneBuilder b("test.json", templates, small);
+        EXPECT_FALSE(b.BuildScene(Json::parse(Instance("T0"))));
+        ASSERT_FALSE(b.issues().empty());
+        EXPECT_EQ(b.issues().back().Format(),
+                  "test.json: objects[0].template: error: the scene has more than 45 objects, "
+                  "counting those its templates add (the template \"T0\" has 50)");
+        small = FileLimits{};
+        small.maxObjectDepth = 5;  // T0 alone is six levels deep
+        SceneBuilder deep("test.json", templates, small);
+        EXPECT_FALSE(deep.BuildScene(Json::parse(Instance("T0"))));
+        EXPECT_THAT(deep.issues().back().Format(),
+                    ::testing::HasSubstr("objects are nested more than 5 levels deep"));
+    }
+
+    // A chain of 5,000 templates, each the root of the one before; and one of children.
+    TempDir chain;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string next = "{ \"template\": \"C" + std::to_string(i + 1) + "\" }";
+        chain.Write("templates/C" + std::to_string(i) + ".json",
+                    "{ \"object\": " + (i + 1 < 5000 ? next : "{}") + " }");
+    }
+    for (int i = 0; i < 100; ++i) {
+        const std::string next = "{ \"template\": \"K" + std::to_string(i + 1) + "\" }";
+        chain.Write("templates/K" + std::to_string(i) + ".json",
+                    "{ \"object\": { \"children\": [ " + (i + 1 < 100 ? next : "") + " ] } }");
+    }
+    EXPECT_THAT(Errors(Instance("C0"), chain.path),
+                ::testing::HasSubstr("templates are nested more than 16 deep: C0 -> C1 -> "));
+    EXPECT_THAT(Errors(Instance("K0"), chain.path),
+                ::testing::HasSubstr("templates are nested more than 16 deep: K0 -> K1 -> "));
+    // The end of the chain is fine on its own, whatever was refused before it.
+    TemplateCache templates(chain.path);
+    std::vector<LoadIssue> issues;
+    EXPECT_FALSE(templates.Get("C0", issues));
+    issues.clear();
+    EXPECT_TRUE(templates.Get("C4990", issues));
+    EXPECT_TRUE(issues.empty());
+}
+
 TEST_F(SceneFileTest, ValidatorListsErrorsAndEmptyReferences) {
     std::ostringstream out;
     int errors = ValidateScenes(FixtureDir() + "/broken", FixtureDir(), out);
@@ -345,6 +552,78 @@ TEST_F(SceneFileTest, LoadSceneTakesEffectNextFrameAndAFailedLoadKeepsTheScene) 
     EXPECT_EQ(SceneManager::activeSceneName(), "Other");
     EXPECT_FALSE(kid);
     EXPECT_FALSE(GameObject::FindWithTag("LevelManager"));
+}
+
+TEST_F(SceneFileTest, ANumberTooLargeFailsTheLoadOnceAndTheSceneStays) {
+    ASSERT_TRUE(scenes->LoadNow("Other"));
+    const std::string error = FixtureDir() +
+                              "/scenes/TooLarge.json: objects[0].transform.position[1]: error: "
+                              "the number 1e309 is too large";
+    SceneManager::LoadScene("TooLarge");
+    Frames(3);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Other");
+    EXPECT_EQ(Debug::Count(error), 1u);
+    EXPECT_EQ(Debug::Count("Scene 'TooLarge' couldn't be loaded; the current scene stays"), 1u);
+
+    Debug::Clear();
+    auto op = SceneManager::LoadSceneAsync("TooLarge");
+    Frames(6);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Other");
+    EXPECT_EQ(Debug::Count(error), 1u);
+}
+
+// Asks for a scene as its scene wakes or goes away.
+struct Loader : Behaviour {
+    std::string onAwake, onDestroy;
+    void Awake() override {
+        if (!onAwake.empty()) SceneManager::LoadScene(onAwake);
+    }
+    void OnDestroy() override {
+        if (!onDestroy.empty()) SceneManager::LoadScene(onDestroy);
+    }
+};
+BB_REGISTER(Loader, "SceneTestLoader") {
+    type.Field("onAwake", &Loader::onAwake);
+    type.Field("onDestroy", &Loader::onDestroy);
+}
+
+TEST_F(SceneFileTest, ALoadAskedForDuringALoadTakesEffectTheNextFrame) {
+    test::TempDir assets;
+    std::filesystem::create_directories(assets / "scenes");
+    auto write = [&](const std::string& name, const std::string& fields) {
+        std::ofstream(assets / "scenes" / (name + ".json"))
+            << R"({ "scene": ")" << name << R"(", "objects": [ { "id": "a", "name": "A", )"
+            << R"("components": [ { "type": "SceneTestLoader", "fields": )" << fields
+            << " } ] } ] }";
+    };
+    write("Plain", "{}");
+    write("End", "{}");
+    write("Leaving", R"({ "onDestroy": "End" })");
+    write("Arriving", R"({ "onAwake": "End" })");
+    write("Self", R"({ "onDestroy": "Self" })");
+    SceneManager local(*engine, assets.str());
+    struct Case {
+        const char* start;
+        const char* request;
+        std::vector<std::string> seen;  // the running scene after each frame
+    };
+    const Case cases[] = {
+        {"Leaving", "Plain", {"Plain", "End"}},
+        {"Plain", "Arriving", {"Arriving", "End"}},
+        {"Self", "Self", {"Self", "Self", "Self"}},  // loads itself once a frame, never hangs
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        ASSERT_TRUE(local.LoadNow(c.start));
+        SceneManager::LoadScene(c.request);
+        for (const auto& want : c.seen) {
+            Ref<GameObject> before(&Obj("A"));
+            Frames(1);
+            EXPECT_FALSE(before);  // one load carried out this frame, no more
+            EXPECT_EQ(SceneManager::activeSceneName(), want);
+        }
+        Frames(5);  // let anything still asked for settle before the next case
+    }
 }
 
 TEST_F(SceneFileTest, BackgroundLoadMovesOneStageAFrame) {

@@ -175,6 +175,13 @@ bool SceneManager::Activate(Job& job) {
         if (!i.warning) Debug::Log(i.Format());
     if (!job.result) {
         Debug::Log("Scene '" + job.name + "' couldn't be loaded; the current scene stays");
+        std::string why = "scene '" + job.name + "' (" + ScenePath(job.name) + ")";
+        for (auto& i : job.issues)
+            if (!i.warning) {
+                why = i.Format();
+                break;
+            }
+        failed_.push_back(why);
         if (job.op) {
             job.op->failed_ = true;
             job.op->done_ = true;
@@ -198,7 +205,11 @@ bool SceneManager::LoadNow(const std::string& name) {
 }
 
 void SceneManager::BeginFrame() {
-    while (!queue_.empty()) {
+    // One scene change a frame. A request made while it is carried out (an OnDestroy of the old
+    // scene, an Awake of the new one) waits for the next frame, so a scene that loads itself
+    // as it goes reloads once a frame instead of hanging the game.
+    bool replaced = false;
+    while (!queue_.empty() && !replaced) {
         Job& job = *queue_.front();
         if (!job.op) {
             Work(job, ScenePath(job.name), templates_, false);
@@ -223,7 +234,7 @@ void SceneManager::BeginFrame() {
         }
         auto owned = std::move(queue_.front());
         queue_.pop_front();
-        Activate(*owned);
+        replaced = Activate(*owned);
     }
 }
 

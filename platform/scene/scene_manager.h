@@ -1,8 +1,8 @@
 #pragma once
 // Loading scenes by name, at once (taking effect at the start of the next frame, requests carried
-// out in order) or in the background: parsed and built on a loader thread, adopted on the main
-// thread. Everything of the old scene is destroyed on a change; a load that fails leaves the
-// running scene as it was.
+// out in order, one scene change a frame) or in the background: parsed and built on a loader
+// thread, adopted on the main thread. Everything of the old scene is destroyed on a change; a load
+// that fails leaves the running scene as it was.
 //
 // In lockstep mode (the headless runner and tests) the loader thread moves one stage per frame
 // and the main thread waits for it, so a background load takes the same frames on every run.
@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/scene/scene_file.h"
@@ -61,6 +62,10 @@ class SceneManager : public System {
 
     void BeginFrame() override;
 
+    // Every load of this run that failed, one line each naming the file and the fault; a run
+    // that reports success must have none.
+    const std::vector<std::string>& failedLoads() const { return failed_; }
+
   private:
     struct Job;
     bool Validate(const std::string& name);
@@ -72,6 +77,7 @@ class SceneManager : public System {
     bool lockstep_;
     TemplateCache templates_;
     std::deque<std::unique_ptr<Job>> queue_;
+    std::vector<std::string> failed_;
     SceneManager* previous_ = nullptr;
 };
 

@@ -221,6 +221,7 @@ SettingsStore::SettingsStore(const std::string& dir)
 }
 
 SettingsStore::~SettingsStore() {
+    WriteSucceeded();
     CloseDb();
 }
 
@@ -422,6 +423,39 @@ void SettingsStore::SetString(const std::string& key, const std::string& value) 
     Write(key, Kind::Text, upsert_);
 }
 
+bool SettingsStore::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+    std::lock_guard lock(mutex_);
+    const std::string* first = values.empty() ? nullptr : &values.front().first;
+    if (!upsert_ || !db_) {
+        LogWriteError("save", first);
+        return false;
+    }
+    // IMMEDIATE takes the write lock at once, so a busy file fails here and not halfway.
+    if (Exec(db_, "BEGIN IMMEDIATE").state != Verdict::Ok) {
+        LogWriteError("save", first);
+        return false;
+    }
+    for (const auto& [key, value] : values) {
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(upsert_, 2, KindName(static_cast<int>(Kind::Int)), -1, SQLITE_STATIC);
+        sqlite3_bind_int64(upsert_, 3, value);
+        const bool done = sqlite3_step(upsert_) == SQLITE_DONE;
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        if (!done) {
+            LogWriteError("save", &key);
+            Exec(db_, "ROLLBACK");
+            return false;
+        }
+    }
+    if (Exec(db_, "COMMIT").state != Verdict::Ok) {
+        LogWriteError("save", first);
+        Exec(db_, "ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
 void SettingsStore::Write(const std::string& key, Kind kind, sqlite3_stmt* bound) {
     if (!bound) return LogWriteError("save", &key);
     sqlite3_bind_text(bound, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -445,16 +479,37 @@ void SettingsStore::DeleteAll() {
 // One statement in autocommit mode is one transaction: when step returns DONE the commit
 // has been synced.
 void SettingsStore::Run(sqlite3_stmt* stmt, const char* verb, const std::string* key) {
-    if (sqlite3_step(stmt) != SQLITE_DONE) LogWriteError(verb, key);
+    if (sqlite3_step(stmt) != SQLITE_DONE)
+        LogWriteError(verb, key);
+    else
+        WriteSucceeded();
     // Reset even after a failure, or the next write on this statement fails too.
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
 }
 
-void SettingsStore::LogWriteError(const char* verb, const std::string* key) const {
-    std::string target = key ? "key " + *key : "all keys";
+void SettingsStore::LogWriteError(const char* verb, const std::string* key) {
     std::string why = db_ ? sqlite3_errmsg(db_) : "the store is not open";
+    if (failing_) {
+        ++unreportedFailures_;
+        return;
+    }
+    failing_ = true;
+    failingWhy_ = why;
+    std::string target = key ? "key " + *key : "all keys";
     Debug::Log("Settings store " + path_ + " cannot " + verb + " " + target + " (" + why + ")");
+}
+
+// Called with the lock held, or from the destructor when nobody else can hold it.
+void SettingsStore::WriteSucceeded() {
+    if (!failing_) return;
+    if (unreportedFailures_ > 0)
+        Debug::Log("Settings store " + path_ + ": " + std::to_string(unreportedFailures_) +
+                   " more write" + (unreportedFailures_ == 1 ? "" : "s") + " failed (" +
+                   failingWhy_ + ")");
+    failing_ = false;
+    unreportedFailures_ = 0;
+    failingWhy_.clear();
 }
 
 namespace {
@@ -509,6 +564,9 @@ void PlayerPrefs::SetFloat(const std::string& key, float value) {
 }
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     Store().SetString(key, value);
+}
+bool PlayerPrefs::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+    return Store().SetInts(values);
 }
 bool PlayerPrefs::HasKey(const std::string& key) {
     return Store().HasKey(key);

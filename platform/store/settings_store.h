@@ -5,6 +5,8 @@
 // starting: a file it cannot use is set aside (never deleted) and play goes on.
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -35,6 +37,10 @@ class SettingsStore {
     void SetInt(const std::string& key, int value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
+    // Several integers in one committed transaction: after a crash either all of them are on
+    // disk or none is, so two numbers that belong together (a level unlocked and the coins it
+    // paid) never come apart. False, with a log line, when nothing was written.
+    bool SetInts(const std::vector<std::pair<std::string, int>>& values);
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
@@ -55,7 +61,10 @@ class SettingsStore {
     void Write(const std::string& key, Kind kind, sqlite3_stmt* bound);
     // `verb` and `key` name the write in the log; no key means every key.
     void Run(sqlite3_stmt* stmt, const char* verb, const std::string* key);
-    void LogWriteError(const char* verb, const std::string* key) const;
+    // A full disk fails every write: the first failure of a run of them is logged, the rest are
+    // counted and told in one line when a write gets through again or the store closes.
+    void LogWriteError(const char* verb, const std::string* key);
+    void WriteSucceeded();
 
     std::string path_;
     bool persistent_ = false;
@@ -64,6 +73,9 @@ class SettingsStore {
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    long long unreportedFailures_ = 0;
+    bool failing_ = false;
+    std::string failingWhy_;
     // A prepared statement is one cursor; it must not be stepped from two threads at once.
     mutable std::mutex mutex_;
 };
@@ -81,6 +93,7 @@ class PlayerPrefs {
     static void SetInt(const std::string& key, int value);
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
+    static bool SetInts(const std::vector<std::pair<std::string, int>>& values);
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
