@@ -30,9 +30,9 @@ for shot in "${shots[@]}"; do
   data="$work/$name"
   mkdir -p "$data"
   printf '%b\n' "$script" >"$data/script.txt"
-  # The store as the level selection leaves it: levels opened, none chosen yet.
   "$game" --headless --scene Menu --frames 1 --data-dir "$data" >/dev/null
-  sqlite3 "$data/settings.db" "INSERT OR REPLACE INTO settings(key, kind, value) VALUES('openlevel', 'int', $open)"
+  # The store as the level selection leaves it: levels opened, the first run's tutorial seen.
+  sqlite3 "$data/settings.db" "INSERT OR REPLACE INTO settings(key, kind, value) VALUES('openlevel', 'int', $open), ('p1', 'int', 1)"
   "$game" --screenshot "$out/$name.png" --seconds "$seconds" --scene "$scene" \
     --data-dir "$data" --script "$data/script.txt" >"$out/$name.log" 2>&1 ||
     echo "screenshot $name failed, see $out/$name.log" >&2
