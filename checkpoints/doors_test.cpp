@@ -192,6 +192,14 @@ TEST_F(DoorTest, TheRaceCountsDownBeforeTheRivalLeaves) {
     race.placeText = &place;
     Frames(1);
 
+    // Every level's OK asks; a race whose level is not the one playing stays put.
+    hud->SetActive(false);
+    race.Begin();
+    hud->SetActive(true);
+    Seconds(4);
+    EXPECT_FALSE(driver.enabled());
+    EXPECT_EQ(count.text, "");
+
     race.Begin();
     struct Step {
         double at;  // seconds after Begin
