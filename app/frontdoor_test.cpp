@@ -172,6 +172,8 @@ TEST_F(FrontDoor, TheFirstThreeLevelsPlayFromTheLevelSelectionToTheirPopups) {
             EXPECT_EQ((*r.Component("PopCanvas/LevelFailPopup/Reason", "Text"))["fields"]["text"],
                       "The rival got there first");
         }
+        EXPECT_EQ((*r.Component("PlayerControls", "Canvas"))["enabled"], false)
+            << "no controls under the popup";
         if (c.won) {
             EXPECT_EQ((*r.Object("PopCanvas/LevelUpPopup/Star3"))["activeSelf"], true);
             EXPECT_EQ(Stored("stars" + std::to_string(c.level)), 3) << "kept for the level tile";

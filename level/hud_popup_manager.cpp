@@ -84,8 +84,10 @@ void HUD_PopupManager::onhideControl() {
 }
 
 // While riding only the driving canvas comes back: the pause button and the joystick wait for
-// the next call made on foot.
+// the next call made on foot. Once the level has ended the controls stay hidden: a checkpoint
+// finishing its action as the level is won must not put them under the success popup.
 void HUD_PopupManager::onshowcontrol() {
+    if (GameManager::Instance && GameManager::Instance->levelEnded()) return;
     switch (StateOf(*this)) {
         case PlayerState::onRide:
             VehicleCanvas->SetEnabled(true);

@@ -269,6 +269,8 @@ TEST_F(LevelSceneTest, ButtonsShownTogetherDoNotOverlap) {
         {"VehicleCanvas/Brake", "VehicleCanvas/Gas"},
         {"HUD/ActionButton", "PlayerControls/Attacks/Attack3"},
         {"HUD/ActionButton", "PlayerControls/SitInCar"},
+        {"HUD/ActionButton", "HUD/Minimap"},
+        {"HUD/ActionButton", "PlayerControls/Attacks/Attack2"},
         {"PlayerControls/SitInCar", "PlayerControls/Attacks/Attack2"},
         {"PlayerControls/SitInCar", "PlayerControls/Attacks/Attack3"},
         {"PlayerControls/SitInCar", "PlayerControls/Joystick"},
