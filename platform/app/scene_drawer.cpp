@@ -123,6 +123,11 @@ constexpr int kVertexColorAttr = 11, kJointsAttr = 12, kWeightsAttr = 13;
 constexpr int kShadowSize = 1024;
 constexpr float kShadowReach = 45;  // metres around the point the camera looks at
 
+// An odd number of negative scale factors turns the faces' winding over.
+bool Mirrored(const Vector3& scale) {
+    return scale.x * scale.y * scale.z < 0;
+}
+
 int LightingCode(const Shader& s) {
     return s.lighting == Shader::Lighting::Unlit             ? 1
            : s.lighting == Shader::Lighting::SelfIlluminated ? 2
@@ -294,11 +299,12 @@ const gl::Texture* SceneDrawer::TextureFor(const std::string& asset) {
     return (textures_[asset] = std::move(tex)).get();
 }
 
-// Key layout: texture slot above bit 8, lighting in bits 4-7, mesh in bits 0-3.
+// Key layout: texture slot above bit 8, mirrored in bit 7, lighting in bits 4-6, mesh in bits 0-3.
 void SceneDrawer::DrawRun(size_t first, size_t count, bool depth) {
     const uint64_t key = order_[first].key;
     const int primitive = static_cast<int>(key & 0xf);
-    const int lighting = static_cast<int>((key >> 4) & 0xf);
+    const int lighting = static_cast<int>((key >> 4) & 0x7);
+    const bool mirrored = (key >> 7) & 1;
     const uint32_t slot = static_cast<uint32_t>(key >> 8);
     if (depth) {
         if (lighting == 1) return;  // unlit things (markers, arrows) cast no shadow
@@ -310,6 +316,8 @@ void SceneDrawer::DrawRun(size_t first, size_t count, bool depth) {
         if (slot) glBindTexture(GL_TEXTURE_2D, textureIds_[slot]);
     }
 
+    // The primitives wind clockwise seen from outside; a mirroring scale turns them over.
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
     const MeshBuffers& mb = Mesh(primitive);
     glBindVertexArray(mb.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
@@ -384,8 +392,8 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
             slot = it->second;
         }
         Item item;
-        item.key = (uint64_t{slot} << 8) | (static_cast<uint64_t>(LightingCode(s)) << 4) |
-                   static_cast<uint64_t>(r->mesh);
+        item.key = (uint64_t{slot} << 8) | (uint64_t{Mirrored(scale)} << 7) |
+                   (static_cast<uint64_t>(LightingCode(s)) << 4) | static_cast<uint64_t>(r->mesh);
         item.distance = glm::length(position - eye);
         item.order = r->creationOrder();
         const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -509,8 +517,15 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
         glUniform1i(p.shadowMap, 1);
     }
     bound_ = -1;
+    // Opaque solids show only their outside: their back faces, hidden behind the front ones,
+    // would otherwise be shaded about as often as the front in the order the triangles come.
+    // The shadow map keeps both, so thin and open shapes still cast.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     for (size_t r = 0; r < opaqueRuns; ++r) DrawRun(runs_[r].first, runs_[r].count, false);
     DrawModels(false);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 
     // The skybox as a gradient from its colour at the top to a paler horizon, behind everything.
     if (skyMaterial) {
@@ -620,12 +635,13 @@ void SceneDrawer::CollectModels(const Vector3& eye, const Frustum& frustum) {
         inst.color[3] = c.a;
         const float distance = glm::length(position - eye);
         for (const ModelBatch& b : m.batches)
-            models_.push_back({&b, &m, &r->palette(), distance, inst});
+            models_.push_back({&b, &m, &r->palette(), distance, Mirrored(scale), inst});
     }
     std::sort(models_.begin(), models_.end(), [](const ModelItem& a, const ModelItem& b) {
-        return a.batch != b.batch       ? a.batch < b.batch
-               : a.palette != b.palette ? a.palette < b.palette
-                                        : a.distance < b.distance;
+        return a.batch != b.batch         ? a.batch < b.batch
+               : a.palette != b.palette   ? a.palette < b.palette
+               : a.mirrored != b.mirrored ? a.mirrored < b.mirrored
+                                          : a.distance < b.distance;
     });
     modelStaging_.clear();
     for (const ModelItem& it : models_) modelStaging_.push_back(it.instance);
@@ -640,9 +656,12 @@ void SceneDrawer::DrawModels(bool depth) {
     for (size_t i = 0; i < models_.size();) {
         size_t j = i + 1;
         while (j < models_.size() && models_[j].batch == models_[i].batch &&
-               models_[j].palette == models_[i].palette)
+               models_[j].palette == models_[i].palette &&
+               models_[j].mirrored == models_[i].mirrored)
             ++j;
         const ModelItem& first = models_[i];
+        // glTF winds counter-clockwise seen from outside.
+        glFrontFace(first.mirrored ? GL_CW : GL_CCW);
         const bool textured = first.batch->image >= 0;
         LitProgram& p = depth ? depth_[1] : lit_[2 + (textured ? 1 : 0)];
         Bind(p, depth ? kDepthModel : 2 + (textured ? 1 : 0));

@@ -71,6 +71,7 @@ class SceneDrawer {
         const Model* model;
         const std::vector<glm::mat4>* palette;
         float distance;
+        bool mirrored;
         Instance instance;
     };
     static constexpr int kDepthPrimitive = 10, kDepthModel = 11;
