@@ -38,7 +38,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
-out vec4 vShadow;
+out vec3 vShadow;
 void main() {
 #if SKINNED
     mat4 skin = palette[int(joints.x)] * weights.x + palette[int(joints.y)] * weights.y +
@@ -56,22 +56,24 @@ void main() {
 #if DEPTH
     gl_Position = lightViewProj * world;
 #else
-    vShadow = lightViewProj * world;
+    // The sun's projection is orthographic: no divide, so the map's coordinates interpolate.
+    vShadow = (lightViewProj * world).xyz * 0.5 + 0.5;
     gl_Position = viewProj * world;
 #endif
 })";
-// lighting: 0 lit, 1 unlit, 2 self-illuminated (lit, but never darker than its own colour).
+// LIGHTING: 0 lit, 1 unlit, 2 self-illuminated (lit, but never darker than its own colour), a
+// program each: the software renderer runs both sides of a branch for every pixel.
 // Ambient light comes from a sky above and the ground below; the sun's share is cut where the
-// shadow map sees something nearer the sun; far away everything fades into the horizon's haze.
+// shadow map sees something nearer the sun (outside the map its border reads as lit); far away
+// everything fades into the horizon's haze.
 const char* kLitFs = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
-in vec4 vShadow;
+in vec3 vShadow;
 uniform sampler2D tex;
 uniform sampler2DShadow shadowMap;
-uniform int lighting;
 uniform vec3 lightDir;
 uniform vec3 lightColor;
 uniform vec3 ambient;
@@ -89,17 +91,19 @@ void main() {
     vec4 base = vColor;
 #endif
     float fog = clamp((distance(vWorld, eye) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
-    if (lighting == 1) { frag = vec4(mix(base.rgb, fogColor, fog * 0.6), base.a); return; }
+#if LIGHTING == 1
+    frag = vec4(mix(base.rgb, fogColor, fog * 0.6), base.a);
+#else
     vec3 n = normalize(vNormal);
     float d = max(dot(n, -lightDir), 0.0);
-    vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    float lit = 1.0;
-    if (d > 0.0 && all(greaterThan(s, vec3(0.0))) && all(lessThan(s, vec3(1.0))))
-        lit = mix(0.35, 1.0, texture(shadowMap, vec3(s.xy, s.z - 0.0015)));
+    float lit = mix(0.35, 1.0, texture(shadowMap, vec3(vShadow.xy, vShadow.z - 0.0015)));
     vec3 hemi = ambient * mix(0.6, 1.15, n.y * 0.5 + 0.5);
     vec3 c = base.rgb * (hemi + lightColor * d * lit);
-    if (lighting == 2) c = max(c, base.rgb * 0.8);
+#if LIGHTING == 2
+    c = max(c, base.rgb * 0.8);
+#endif
     frag = vec4(mix(c, fogColor, fog), base.a);
+#endif
 #endif
 })";
 // At the far plane itself, so with the depth test it fills exactly the pixels nothing covers.
@@ -159,10 +163,12 @@ struct SceneDrawer::Frustum {
     }
 };
 
-bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, std::string& error) {
+bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, int lighting,
+                                    std::string& error) {
     const std::string head = std::string("#version 330 core\n#define TEXTURED ") +
                              (textured ? "1" : "0") + "\n#define SKINNED " + (skinned ? "1" : "0") +
-                             "\n#define DEPTH " + (depth ? "1" : "0") + "\n#define PALETTE " +
+                             "\n#define DEPTH " + (depth ? "1" : "0") + "\n#define LIGHTING " +
+                             std::to_string(lighting) + "\n#define PALETTE " +
                              std::to_string(Model::kMaxPalette) + "\n";
     if (!program.Build((head + kLitVs).c_str(), (head + kLitFs).c_str(), error)) return false;
     lightViewProj = program.Uniform("lightViewProj");
@@ -176,15 +182,17 @@ bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, std
     lightColor = program.Uniform("lightColor");
     ambient = program.Uniform("ambient");
     tex = program.Uniform("tex");
-    lighting = program.Uniform("lighting");
     return true;
 }
 
 bool SceneDrawer::Init(const std::string& assetsDir, std::string& error) {
     assetsDir_ = assetsDir;
     for (int i = 0; i < 4; ++i)
-        if (!lit_[i].Build(i & 1, i & 2, false, error)) return false;
-    if (!depth_[0].Build(false, false, true, error) || !depth_[1].Build(false, true, true, error))
+        if (!lit_[i].Build(i & 1, i & 2, false, 0, error)) return false;
+    for (int i = 0; i < 4; ++i)
+        if (!lit_[4 + i].Build(i & 1, false, false, 1 + (i >> 1), error)) return false;
+    if (!depth_[0].Build(false, false, true, 0, error) ||
+        !depth_[1].Build(false, true, true, 0, error))
         return false;
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -192,8 +200,11 @@ bool SceneDrawer::Init(const std::string& assetsDir, std::string& error) {
                  GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Beyond the map nothing is known to stand nearer the sun: its border reads as far away.
+    const float border[4] = {1, 1, 1, 1};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &shadowFbo_);
@@ -310,9 +321,8 @@ void SceneDrawer::DrawRun(size_t first, size_t count, bool depth) {
         if (lighting == 1) return;  // unlit things (markers, arrows) cast no shadow
         Bind(depth_[0], kDepthPrimitive);
     } else {
-        const int program = slot ? 1 : 0;
+        const int program = lighting ? 4 + (lighting - 1) * 2 + (slot ? 1 : 0) : slot ? 1 : 0;
         Bind(lit_[program], program);
-        glUniform1i(lit_[program].lighting, lighting);
         if (slot) glBindTexture(GL_TEXTURE_2D, textureIds_[slot]);
     }
 
@@ -666,7 +676,6 @@ void SceneDrawer::DrawModels(bool depth) {
         LitProgram& p = depth ? depth_[1] : lit_[2 + (textured ? 1 : 0)];
         Bind(p, depth ? kDepthModel : 2 + (textured ? 1 : 0));
         if (!depth) {
-            glUniform1i(p.lighting, 0);
             if (textured)
                 glBindTexture(GL_TEXTURE_2D, ModelTexture(*first.model, first.batch->image));
         }
