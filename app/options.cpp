@@ -77,7 +77,10 @@ Options of every mode (the game, --headless, --screenshot, --bench-frames):
                       at SECONDS place PATH X Y Z
                     PATH is an object's hierarchy path (HUD/PausePopup/Resume), NAME a key's
                     SDL name (0, 1, Escape, F). SECONDS count from the start of the run.
-  --dump FILE       after the run, write the whole scene as JSON
+  --dump FILE       after the run, write the whole scene as JSON, with the events of the run
+                    (sounds played, adverts asked for, addresses opened, shares, clipboard
+                    writes) in order under "events"
+  --trace           print each of those events as a log line when it happens
   --ads LIST        placements (0 to 4) that have a rewarded video, e.g. 2,3 (default none)
   --store-host HOST host of the store page the rate button opens (default play.google.com);
                     anything but a bare host name keeps the default
@@ -106,10 +109,12 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
             hasValue = true;
         }
         const bool valued = std::find(kValued.begin(), kValued.end(), flag) != kValued.end();
-        if (flag == "--headless" || flag == "--help" || flag == "-h") {
+        if (flag == "--headless" || flag == "--help" || flag == "-h" || flag == "--trace") {
             if (hasValue) throw UsageError(flag + " takes no value");
             if (flag == "--headless")
                 o.headless = true;
+            else if (flag == "--trace")
+                o.trace = true;
             else
                 o.help = true;
             continue;

@@ -13,6 +13,7 @@
 #include "app/window_presenter.h"
 #include "platform/app/window.h"
 #include "platform/core/application.h"
+#include "platform/core/event_log.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -123,7 +124,13 @@ bool WriteDump(const std::string& file, const Scene& scene) {
         std::cerr << "brumbolt: cannot write the dump to " << file << "\n";
         return false;
     }
-    out << DumpScene(scene).dump(2) << "\n";
+    Json dump = DumpScene(scene);
+    Json events = Json::array();
+    for (const EventRecord& e : EventLog::All())
+        events.push_back(
+            {{"time", e.time}, {"frame", e.frame}, {"kind", e.kind}, {"details", e.details}});
+    dump["events"] = std::move(events);
+    out << dump.dump(2) << "\n";
     return static_cast<bool>(out);
 }
 
@@ -183,6 +190,7 @@ int Run(const Options& o, RunMode mode) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     Debug::SetEcho(true);
+    EventLog::SetTrace(o.trace);
     Random::InitState(o.seed);
     const std::string dataDir = o.dataDir.empty() ? SettingsStore::DefaultDirectory() : o.dataDir;
     PlayerPrefs::Open(dataDir);

@@ -109,6 +109,41 @@ TEST_F(RunnerTest, RunsTheScenePlaysTheScriptAndDumps) {
     EXPECT_EQ(j["objects"][1]["position"], nlohmann::json::array({1, 2, 3}));
 }
 
+// What a menu run asked of the world outside, which a headless run cannot show: the store page
+// the rate button opens, the share and its clipboard write, in order in the dump and, traced, in
+// the log as they happen.
+TEST_F(RunnerTest, TheDumpListsTheRunsEventsAndTraceLogsThem) {
+    std::string script =
+        Write("s.txt", "at 0.5 click MenuCanvas/Rate\nat 1 click MenuCanvas/Share\n");
+    std::string dump = (dir / "dump.json").string();
+    Result r =
+        RunBrumbolt("--headless --data-dir " + (dir / "data").string() +
+                    " --scene Menu --seconds 1.5 --trace --script " + script + " --dump " + dump);
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::ifstream in(dump);
+    auto j = nlohmann::json::parse(in);
+    std::vector<std::string> seen;
+    double last = 0;
+    for (auto& e : j["events"]) {
+        EXPECT_GE(e["time"].get<double>(), last);
+        last = e["time"].get<double>();
+        const std::string kind = e["kind"];
+        if (kind == "url" || kind == "share" || kind == "clipboard")
+            seen.push_back(kind + " f=" + std::to_string(e["frame"].get<long long>()));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"url f=30", "share f=60", "clipboard f=60"}));
+    const auto& first = j["events"][0];
+    EXPECT_TRUE(first.contains("details"));
+    for (auto& e : j["events"])
+        if (e["kind"] == "url") {
+            EXPECT_NE(e["details"].get<std::string>().find("play.google.com"), std::string::npos);
+            EXPECT_NE(r.out.find("] event url: " + e["details"].get<std::string>()),
+                      std::string::npos)
+                << r.out;
+        }
+    EXPECT_NE(r.out.find("] event share: "), std::string::npos) << r.out;
+}
+
 TEST_F(RunnerTest, FailuresAreClearAndNonZero) {
     Result missing = RunBrumbolt(Headless("--frames 1 --scene Nowhere"));
     EXPECT_EQ(missing.code, 1);
@@ -163,6 +198,7 @@ TEST(Options, HelpSaysWhichModesTakeEachOption) {
         {"--seed", every},
         {"--ads", every},
         {"--store-host", every},
+        {"--trace", every},
         {"--dt", "Options of the fixed frame time runs (--headless, --screenshot):"},
     };
     for (const auto& [option, want] : cases) EXPECT_EQ(heading(option), want) << option;

@@ -16,7 +16,7 @@ using namespace ::brumbolt;
 namespace {
 
 constexpr int kButtons = 18;  // three rows of six
-constexpr int kBuilt = 12;    // levels with content; the rest are locked placeholders
+constexpr int kBuilt = 13;    // levels with content; the rest are locked placeholders
 
 class LevelSelection : public FrontDoorTest {
   protected:
@@ -72,7 +72,7 @@ TEST_F(LevelSelection, PaintsStoredProgress) {
     const Case cases[] = {
         {5, 3, {4}},
         {5, 5, {6}},
-        {15, 12, {}},  // the next one a placeholder, which has nothing to light
+        {15, 13, {}},  // the next one a placeholder, which has nothing to light
         {13, 11, {12}},
         {20, 18, {}},            // beyond the last button: every button open, none lit
         {4, std::nullopt, {1}},  // "key" not yet written reads 0
@@ -169,6 +169,35 @@ TEST_F(LevelSelection, EighteenButtonsFitTheScreen) {
     Screen::SetSize(1280, 720);
 }
 
+// The lit button breathes in the picture the window draws: it swells about its centre and
+// goes back once a second; the others stand still.
+TEST_F(LevelSelection, TheHighlightedButtonPulsesWhereItIsDrawn) {
+    Open("levelselecion");  // level 1 chosen last: level 2 is lit
+    auto drawn = [&](int level) {
+        for (const UiElement& e : ui::Elements())
+            if (e.object == &Obj(Button(level))) return e.rect;
+        return ScreenRect{};
+    };
+    const ScreenRect lit = drawn(2), still = drawn(3);
+    ASSERT_GT(lit.width, 0);
+    const struct {
+        double after;  // seconds since the screen opened
+        float scale;
+    } cases[] = {{0.25, 1.06f}, {0.5, 1.12f}, {1.0, 1.0f}, {1.5, 1.12f}};
+    double now = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        Seconds(c.after - now);
+        now = c.after;
+        const ScreenRect r = drawn(2);
+        EXPECT_NEAR(r.width / lit.width, c.scale, 0.01);
+        EXPECT_NEAR(r.height / lit.height, c.scale, 0.01);
+        EXPECT_NEAR(r.center().x, lit.center().x, 0.01);
+        EXPECT_NEAR(r.center().y, lit.center().y, 0.01);
+        EXPECT_EQ(drawn(3).width, still.width);
+    }
+}
+
 TEST_F(LevelSelection, HoldingTheBackKeyReturnsToTheMenu) {
     Open("levelselecion");
     Frames(5);
@@ -219,9 +248,9 @@ TEST_F(ProgressStore, UnlockingOnlyEverRaises) {
         int openlevel;
         bool logged;
     };
-    // Past the last level that has content (12) there is nothing to open.
+    // Past the last level that has content (13) there is nothing to open.
     const Case cases[] = {
-        {3, 5, false}, {5, 5, false}, {6, 6, true}, {12, 12, true}, {13, 5, false}};
+        {3, 5, false}, {5, 5, false}, {6, 6, true}, {13, 13, true}, {14, 5, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levelNo);
         PlayerPrefs::SetInt("openlevel", 5);

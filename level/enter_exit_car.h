@@ -46,10 +46,13 @@ class EnterExitCar : public bb::Behaviour {
   private:
     HUD_PopupManager& Hud() const;  // on the game manager's object
     float Speed() const;
+    // What a get-out tells the level and the HUD, by button or by key.
+    void LeaveCar();
     void PointMinimapAt(bb::GameObject& cameraRig, bool atCamera);
     void ShowFirstChild(bool on);
     bb::Routine HoldGetIn();
     bb::Routine HideDashboard();
+    bool holdsButton_ = false;  // this car was got into and still answers for the get-out button
 };
 
 }  // namespace brumbolt
