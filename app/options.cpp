@@ -75,6 +75,8 @@ Options of every mode (the game, --headless, --screenshot, --bench-frames):
                       at SECONDS key NAME down|up|tap
                       at SECONDS drag PATH to PATH
                       at SECONDS place PATH X Y Z
+                      at SECONDS press PATH      (a finger kept down on it)
+                      at SECONDS release PATH    (that finger lifted)
                     PATH is an object's hierarchy path (HUD/PausePopup/Resume), NAME a key's
                     SDL name (0, 1, Escape, F). SECONDS count from the start of the run.
   --dump FILE       after the run, write the whole scene as JSON
@@ -186,6 +188,10 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
             c.kind = ScriptCommand::Click;
             if (rest.empty()) fail("click needs an object's path");
             c.path = rest;
+        } else if (verb == "press" || verb == "release") {
+            c.kind = verb == "press" ? ScriptCommand::Press : ScriptCommand::Release;
+            if (rest.empty()) fail(verb + " needs an object's path");
+            c.path = rest;
         } else if (verb == "key") {
             c.kind = ScriptCommand::Key;
             std::istringstream ks(rest);
@@ -227,7 +233,8 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
             }
             c.path = Trim(rest.substr(0, starts[starts.size() - 3]));
         } else {
-            fail("unknown command '" + verb + "' (expected click, key, drag or place)");
+            fail("unknown command '" + verb +
+                 "' (expected click, press, release, key, drag or place)");
         }
         out.push_back(std::move(c));
     }

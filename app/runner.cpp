@@ -55,6 +55,16 @@ class ScriptPlayer : public System {
             if (!g) continue;
             if (!Pointer::Click(*g)) Fail(line, "nothing at '" + g->path() + "' took the click");
         }
+        auto holds = std::move(holds_);
+        holds_.clear();
+        for (auto& h : holds) {
+            auto* g = static_cast<GameObject*>(h.target.object());
+            if (!g) continue;
+            const bool taken = h.down ? Pointer::Hold(*g) : Pointer::LetGo(*g);
+            if (!taken)
+                Fail(h.line, h.down ? "nothing at '" + g->path() + "' could be pressed"
+                                    : "no finger is down to lift");
+        }
         auto drags = std::move(drags_);
         drags_.clear();
         for (auto& d : drags) {
@@ -67,6 +77,11 @@ class ScriptPlayer : public System {
     int failures() const { return failures_; }
 
   private:
+    struct PendingHold {
+        int line;
+        RefBase target;
+        bool down;
+    };
     struct PendingDrag {
         int line;
         RefBase from, to;
@@ -101,6 +116,11 @@ class ScriptPlayer : public System {
                 if (a && b) drags_.push_back({c.line, RefBase(a), RefBase(b)});
                 break;
             }
+            case ScriptCommand::Press:
+            case ScriptCommand::Release:
+                if (auto* g = Resolve(c, c.path))
+                    holds_.push_back({c.line, RefBase(g), c.kind == ScriptCommand::Press});
+                break;
             case ScriptCommand::Place:
                 if (auto* g = Resolve(c, c.path)) g->transform().SetPosition({c.x, c.y, c.z});
                 break;
@@ -113,6 +133,7 @@ class ScriptPlayer : public System {
     size_t next_ = 0;
     std::vector<std::string> releaseNext_;
     std::vector<std::pair<int, RefBase>> clicks_;
+    std::vector<PendingHold> holds_;
     std::vector<PendingDrag> drags_;
     int failures_ = 0;
 };
