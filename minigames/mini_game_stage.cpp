@@ -24,12 +24,22 @@ void MiniGameStage::Lost() {
     GameManager::Instance->onFail();
 }
 
+namespace {
+// A level ends once: a mini-game whose bar empties after the level timer ran out must not
+// bring up a second popup.
+bool LevelOver() {
+    return LevelManager::instance && LevelManager::instance->hasEnded();
+}
+}  // namespace
+
 void ReportSuccess(GameObject& gm) {
+    if (LevelOver()) return;
     if (auto stage = gm.GetComponent<MiniGameStage>()) return stage->Won();
     gm.GetComponent<GameManager>()->onSuccess();
 }
 
 void ReportFail(GameObject& gm) {
+    if (LevelOver()) return;
     if (auto stage = gm.GetComponent<MiniGameStage>()) return stage->Lost();
     gm.GetComponent<GameManager>()->onFail();
 }
