@@ -26,6 +26,7 @@ void btnjog::OnPointerUp(PointerEventData&) {
     mouseDown = false;
     timeMouseDown = 0;
     if (LevelManager::instance && LevelManager::instance->hasEnded()) return;
+    if (GameManager::Instance->levelEnded()) return;
     GameManager::Instance->onFail();
 }
 

@@ -28,7 +28,8 @@ namespace {
 // A level ends once: a mini-game whose bar empties after the level timer ran out must not
 // bring up a second popup.
 bool LevelOver() {
-    return LevelManager::instance && LevelManager::instance->hasEnded();
+    return (LevelManager::instance && LevelManager::instance->hasEnded()) ||
+           (GameManager::Instance && GameManager::Instance->levelEnded());
 }
 }  // namespace
 
