@@ -69,7 +69,7 @@ class FrontDoor : public ::testing::Test {
 };
 
 constexpr int kButtons = 18;  // three rows of six
-constexpr int kBuilt = 12;    // levels with content; the rest are locked placeholders
+constexpr int kBuilt = 13;    // levels with content; the rest are locked placeholders
 
 std::string LevelButton(int n) {
     return "LevelSelection/Levels/Level" + std::to_string(n);
@@ -185,8 +185,8 @@ std::string Later(const std::string& script, double by) {
     return out;
 }
 
-// From an empty data folder: level 1 with its tutorial pages, levels 2, 3 and 5 played through,
-// level 4 won with the developer key, and then level 6: walk into the shop and buy three
+// From an empty data folder: level 1 with its tutorial pages, levels 2 to 5 played through,
+// and then level 6: walk into the shop and buy three
 // party things at the counter, stepping out and back in for each. The coins the five wins paid
 // buy them; a run that stands still fails the walk to the shop instead.
 TEST_F(FrontDoor, WinningTheFirstFiveLevelsPaysForTheShoppingOfLevelSix) {
@@ -224,7 +224,10 @@ TEST_F(FrontDoor, WinningTheFirstFiveLevelsPaysForTheShoppingOfLevelSix) {
               "at 21.5 click VehicleCanvas/GetOutOfCar\nat 23 place Monster 2.8 1.5 40\n",
          36},
         {3, ok + "at 11.5 key W down\n", 36},
-        {4, "at 13 click PopCanvas/StartOK\nat 14 key 1 tap\n", 18},
+        {4,
+         "at 12 click PopCanvas/StartOK\nat 12.5 place Monster 14 1.5 11\nat 13 key W down\n"
+         "at 15 key W up\n",
+         24},
         {5, ok + fight, 70},
     };
     int coins = 0;

@@ -46,6 +46,13 @@ void catchplayer::TimeUp() {
     // Caught before the minute was up: the level is lost, and its end must not look like a win.
     if (failed_ || (LevelManager::instance && LevelManager::instance->hasFailed())) return;
     moral->SetActive(true);
+    if (!ObjectiveName.empty()) {
+        // One phase of a longer level: a full bar for what follows, and the level's end (its
+        // camera, its sound) is left to the objective that wins it.
+        Mask->SetFillAmount(1);
+        LevelManager::instance->TaskCompleted(ObjectiveName);
+        return;
+    }
     GameManager::Instance->onSuccess();
     Mask->SetFillAmount(1);
     LevelManager::instance->EventCamera->SetActive(true);
@@ -77,6 +84,7 @@ BB_REGISTER(catchplayer, "catchplayer") {
     type.Field("moral", &catchplayer::moral);
     type.Field("timeeText", &catchplayer::timeeText);
     type.State("d", &catchplayer::d);
+    type.Field("ObjectiveName", &catchplayer::ObjectiveName);
 }
 
 }  // namespace brumbolt

@@ -1,6 +1,10 @@
 #pragma once
 // The chaser: the monster must keep clear of it for a minute. Every touch takes a fifth of the
-// catch bar; an empty bar loses the level, the end of the minute wins it.
+// catch bar; an empty bar loses the level, the end of the minute wins it. A level that goes on
+// after the minute names the objective the minute stands for: the end of the minute then reports
+// it to the level manager, which moves on to the next objective, instead of winning at once.
+#include <string>
+
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/image.h"
@@ -21,6 +25,7 @@ class catchplayer : public bb::Behaviour {
     bb::Ref<bb::GameObject> moral;
     bb::Ref<bb::GameObject> timeeText;
     bool d = false;
+    std::string ObjectiveName;  // empty: the minute wins the level
 
     void Start() override;
     void Update() override;

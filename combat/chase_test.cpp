@@ -99,6 +99,23 @@ TEST_F(ChaseTest, AMinuteUntouchedWinsInTheFirstFrameWithNoTimeLeft) {
     EXPECT_EQ(Successes(), 1);
 }
 
+// A minute that is one objective of a longer level: its end reports that objective and the
+// level moves on, with a full bar for what follows and nothing of a win.
+TEST_F(ChaseTest, AMinuteNamedAsAnObjectiveHandsTheLevelOn) {
+    chaser().ObjectiveName = "A";
+    chaser().timeRemaining = 0.5f;
+    Seconds(1);
+    EXPECT_FALSE(chaser().timerIsRunning);
+    EXPECT_EQ(level().ObjectiveName, "B");
+    EXPECT_TRUE(Active("Moral"));
+    EXPECT_FLOAT_EQ(Bar(), 1);
+    Seconds(3);
+    EXPECT_EQ(Successes(), 0);
+    EXPECT_FALSE(Success());
+    EXPECT_FALSE(Active("EventCamera"));
+    EXPECT_EQ(Played("win"), 0u);
+}
+
 // Five touches, by the volume or the solid body, empty the bar; the failure comes at the next
 // update, once; the minute running out afterwards wins nothing.
 TEST_F(ChaseTest, FiveTouchesEmptyTheBarAndLoseOnceForGood) {

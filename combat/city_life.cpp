@@ -13,9 +13,18 @@ using namespace bb;
 
 namespace brumbolt {
 
-void CityLife::Start() {
-    if (auto hud = HUD_PopupManager::Instance; hud && hud->StartOKButton)
+// The HUD's manager names itself in its own Start, which may come after ours in the scene: the
+// OK button is looked for until it is there.
+void CityLife::HookOK() {
+    if (hooked_) return;
+    if (auto hud = HUD_PopupManager::Instance; hud && hud->StartOKButton) {
         hud->StartOKButton->onClick.AddListener([this] { Begin(); }, this);
+        hooked_ = true;
+    }
+}
+
+void CityLife::Start() {
+    HookOK();
 }
 
 void CityLife::Begin() {
@@ -24,6 +33,7 @@ void CityLife::Begin() {
 }
 
 void CityLife::Update() {
+    HookOK();
     if (!stopped && GameManager::Instance && GameManager::Instance->levelEnded()) StopAll();
 }
 

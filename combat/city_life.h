@@ -20,6 +20,10 @@ class CityLife : public bb::Behaviour {
     void StopAll();
     void Start() override;
     void Update() override;
+
+  private:
+    void HookOK();
+    bool hooked_ = false;
 };
 
 }  // namespace brumbolt

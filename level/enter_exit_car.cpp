@@ -76,7 +76,13 @@ void EnterExitCar::Update() {
             opened = false;
         }
     }
-    if (GetOutCar) GetOutCar->gameObject().SetActive(speed < 0.1f && opened);
+    // The get-out button is the HUD's one for every car in the scene: only the car that was
+    // got into shows or hides it, down to the frame after the player leaves, so a parked car
+    // elsewhere does not hide it from the driver.
+    if (GetOutCar && holdsButton_) {
+        GetOutCar->gameObject().SetActive(speed < 0.1f && opened);
+        holdsButton_ = opened;
+    }
     if (!isPlayerIn) carController->canControl = false;
 }
 
@@ -112,6 +118,7 @@ void EnterExitCar::PointMinimapAt(GameObject& cameraRig, bool atCamera) {
 
 void EnterExitCar::GetIn() {
     isPlayerIn = true;
+    holdsButton_ = true;
     Ref<VehicleCamera> chase =
         carCamera ? carCamera->GetComponent<VehicleCamera>() : Ref<VehicleCamera>{};
     if (chase) chase->SetPlayerVehicle(&gameObject());

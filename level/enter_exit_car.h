@@ -50,6 +50,7 @@ class EnterExitCar : public bb::Behaviour {
     void ShowFirstChild(bool on);
     bb::Routine HoldGetIn();
     bb::Routine HideDashboard();
+    bool holdsButton_ = false;  // this car was got into and still answers for the get-out button
 };
 
 }  // namespace brumbolt

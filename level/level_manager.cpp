@@ -174,6 +174,10 @@ void LevelManager::Failed() {
     AudioManager->PlaySound(AudioManager->Lose);
 }
 
+bool LevelManager::ended() const {
+    return won() || failed_ || succeeded_ || (gameManager && gameManager->levelEnded());
+}
+
 void LevelManager::MarkFailed() {
     UseTimer = false;
     failed_ = true;
@@ -208,6 +212,12 @@ void LevelManager::Update() {
     // Checkpoints read the monster's animation controller; a monster made late still gets found.
     if (!PlayerAnimator && Player) PlayerAnimator = Player->GetComponent<Animator>();
     if (!UseTimer) return;
+    // A mission that won by calling the game manager itself leaves the timer to us: it stops
+    // where the success found it, so it neither runs out behind the popup nor costs stars.
+    if (ended()) {
+        UseTimer = false;
+        return;
+    }
     ObjectiveTimer -= static_cast<float>(Time::deltaTime);
     const float t = ObjectiveTimer;
     minute = Whole(t / 60.0) % 60;

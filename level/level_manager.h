@@ -105,8 +105,9 @@ class LevelManager : public bb::Behaviour {
     bb::Routine ShowText();
     // The level's last objective was counted: what is reported after that changes nothing.
     bool won() const { return ObjectiveCount > 0 && ObjectiveCompleted >= ObjectiveCount; }
-    // Won or failed: a level ends once, and what comes after changes nothing.
-    bool ended() const { return won() || failed_ || succeeded_; }
+    // Won, failed, or ended by a mission component that called the game manager's success
+    // itself (a rescue, a chase): a level ends once, and what comes after changes nothing.
+    bool ended() const;
     bool failed_ = false;
     bool succeeded_ = false;  // won by a mission component rather than by the last objective
 

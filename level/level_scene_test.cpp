@@ -29,7 +29,7 @@ class LevelSceneTest : public LevelTest {
     }
     // The level chosen in the store, as the level selection leaves it, then its scene; level 1's
     // tutorial pages were seen on an earlier run.
-    void OpenLevel(int n, int open = 12) {
+    void OpenLevel(int n, int open = 13) {
         PlayerPrefs::SetInt("p1", 1);
         PlayerPrefs::SetInt("openlevel", open);
         PlayerPrefs::SetInt("key", n);
@@ -51,7 +51,7 @@ class LevelSceneTest : public LevelTest {
 };
 
 TEST_F(LevelSceneTest, EachLevelOpensWithItsOwnObjectives) {
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = 1; n <= 13; ++n) {
         SCOPED_TRACE(n);
         OpenLevel(n);
         ASSERT_TRUE(LevelManager::instance);
@@ -67,7 +67,7 @@ TEST_F(LevelSceneTest, EachLevelOpensWithItsOwnObjectives) {
         // A riding start puts the car on the start and the monster in it.
         const bool riding = lm.PlayerStartState == PlayerState::onRide;
         EXPECT_TRUE(math::Approximately(
-            Obj(riding ? "Vehicle" : "Monster").transform().position(),
+            (riding ? *lm.Playervehicle : Obj("Monster")).transform().position(),
             Obj("Levels/Level" + std::to_string(n) + "/Start").transform().position(), 0.05f));
         EXPECT_EQ(lm.Player->activeSelf(), !riding);
         if (lm.UseLevelStartCutscene) {
@@ -162,22 +162,22 @@ TEST_F(LevelSceneTest, KeyZeroFailsAndThePopupsLeadOn) {
 }
 
 TEST_F(LevelSceneTest, NextAfterTheLastLevelLeadsToTheLevelSelectionWithNothingPastIt) {
-    OpenLevel(12, 12);
+    OpenLevel(13, 13);
     Play();
     Release("1");
     Until([&] { return Active("PopCanvas/LevelUpPopup"); });
     Tap("PopCanvas/LevelUpPopup/Next");
     Frames(2);
     EXPECT_EQ(SceneManager::activeSceneName(), "levelselecion");
-    EXPECT_EQ(PlayerPrefs::GetInt("openlevel"), 12);
-    EXPECT_EQ(PlayerPrefs::GetInt("key"), 12);
+    EXPECT_EQ(PlayerPrefs::GetInt("openlevel"), 13);
+    EXPECT_EQ(PlayerPrefs::GetInt("key"), 13);
 }
 
 TEST_F(LevelSceneTest, AStoredLevelWithNoContentReturnsToTheLevelSelection) {
-    for (int key : {13, 0}) {
+    for (int key : {14, 0}) {
         SCOPED_TRACE(key);
         Debug::Clear();
-        OpenLevel(key, 12);
+        OpenLevel(key, 13);
         Frames(1);
         EXPECT_EQ(SceneManager::activeSceneName(), "levelselecion");
         EXPECT_EQ(Debug::Count("Level " + std::to_string(key) +

@@ -1,6 +1,8 @@
 // Trigger volumes and collisions as the checkpoints, doors and props of the levels rely on them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/registry.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_controller.h"
@@ -253,6 +255,59 @@ TEST_F(TriggerTest, AControllerWalkingIntoAVolumeIsSeenByIt) {
     EXPECT_EQ(Rec("Volume").Count("enter"), 1);
     EXPECT_EQ(Rec("Volume").Count("exit"), 1);
     EXPECT_EQ(Rec("Monster").Count("enter"), 1);
+}
+
+// The rescues' pushing collider: a trigger on a kinematic body, on a child of a character. A
+// volume switched on after loading (a level's content) sees it arrive by a teleport of the
+// character, see it leave, and see it again when the volume itself is moved onto it by code.
+TEST_F(TriggerTest, ATriggerOnAChildOfACharacterIsSeenByAVolumeItIsPutInto) {
+    Load(Scene(
+        R"({ "name": "Monster", "tag": "Player", "transform": { "position": [-6, 0, 0] }, "components": [
+        { "type": "CharacterController", "fields": { "height": 1.5, "radius": 0.3 } } ],
+        "children": [ { "name": "Push", "tag": "P", "components": [
+            { "type": "SphereCollider", "fields": { "isTrigger": true, "radius": 0.5 } },
+            { "type": "Rigidbody", "fields": { "isKinematic": true, "useGravity": false } } ] } ] })"));
+    Obj("Volume").SetActive(false);
+    Frames(2);
+    Obj("Volume").SetActive(true);
+    Frames(2);
+    Transform& monster = Obj("Monster").transform();
+    Transform& volume = Obj("Volume").transform();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int pushEnters, pushExits;  // of the pushing collider, as the volume counts them
+    };
+    const Step steps[] = {
+        {"put into the volume",
+         [&] {
+             monster.SetPosition({0, 0, 0.5f});
+         },
+         1, 0},
+        {"put far away",
+         [&] {
+             monster.SetPosition({0, 0, -20});
+         },
+         1, 1},
+        {"the volume moved onto it",
+         [&] {
+             volume.SetPosition({0, 0, -20});
+         },
+         2, 1},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        st.act();
+        Frames(3);
+        const Recorder& rec = Rec("Volume");
+        auto count = [&](const std::string& kind) {
+            return std::count_if(rec.events.begin(), rec.events.end(), [&](const std::string& e) {
+                return e.rfind(kind + " Push", 0) == 0;
+            });
+        };
+        EXPECT_EQ(count("enter"), st.pushEnters) << testing::PrintToString(rec.events);
+        EXPECT_EQ(count("exit"), st.pushExits) << testing::PrintToString(rec.events);
+    }
 }
 
 TEST_F(TriggerTest, ASceneChangeBringsNoExitsFromTheOldScene) {
