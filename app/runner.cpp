@@ -50,10 +50,11 @@ class ScriptPlayer : public System {
     void ProcessInput() override {
         auto clicks = std::move(clicks_);
         clicks_.clear();
-        for (auto& [line, target] : clicks) {
+        for (auto& [line, target, refusable] : clicks) {
             auto* g = static_cast<GameObject*>(target.object());
             if (!g) continue;
-            if (!Pointer::Click(*g)) Fail(line, "nothing at '" + g->path() + "' took the click");
+            if (!Pointer::Click(*g) && !refusable)
+                Fail(line, "nothing at '" + g->path() + "' took the click");
         }
         auto holds = std::move(holds_);
         holds_.clear();
@@ -107,8 +108,13 @@ class ScriptPlayer : public System {
                     if (!g->activeInHierarchy())
                         Fail(c.line, "'" + c.path + "' is not active");
                     else
-                        clicks_.push_back({c.line, RefBase(g)});
+                        clicks_.push_back({c.line, RefBase(g), false});
                 }
+                break;
+            // A finger tapping where a control is, whether or not it can be used now: a game
+            // that lights one of several buttons is played blind by tapping them all.
+            case ScriptCommand::TapAt:
+                if (auto* g = Resolve(c, c.path)) clicks_.push_back({c.line, RefBase(g), true});
                 break;
             case ScriptCommand::Drag: {
                 auto* a = Resolve(c, c.path);
@@ -132,7 +138,12 @@ class ScriptPlayer : public System {
     std::string file_;
     size_t next_ = 0;
     std::vector<std::string> releaseNext_;
-    std::vector<std::pair<int, RefBase>> clicks_;
+    struct PendingClick {
+        int line;
+        RefBase target;
+        bool refusable;
+    };
+    std::vector<PendingClick> clicks_;
     std::vector<PendingHold> holds_;
     std::vector<PendingDrag> drags_;
     int failures_ = 0;

@@ -1,0 +1,111 @@
+// The mini-game levels played through end to end: the brumbolt program on the game's own
+// scenes, from the level selection, its buttons tapped as a player's fingers would. Games that
+// light one of several buttons at random are played by tapping them all, so the scripts win
+// whatever the seed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/store/settings_store.h"
+#include "tests/testkit.h"
+
+namespace bb::app {
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    json dump;
+    bool Logged(const std::string& text) const {
+        return out.find("] " + text + "\n") != std::string::npos;
+    }
+    bool Active(const std::string& path) const {
+        for (auto& o : dump["objects"])
+            if (o["path"] == path) return o["activeInHierarchy"] == true;
+        return false;
+    }
+};
+
+class MiniGameLevels : public ::testing::TestWithParam<int> {
+  protected:
+    test::TempDir dir{"brumbolt-minigames"};
+    fs::path data = dir / "data";
+
+    Outcome Play(int level, const std::string& script, double seconds) {
+        SettingsStore(data.string()).SetInt("openlevel", 18);
+        std::ofstream(dir / "script.txt")
+            << "at 0.1 click LevelSelection/Levels/Level" << level << "\n"
+            << script;
+        const std::string dump = (dir / "dump.json").string();
+        fs::remove(dump);
+        const std::string cmd = std::string(BB_BRUMBOLT) +
+                                " --headless --scene levelselecion --seed " +
+                                std::to_string(GetParam()) + " --data-dir " + data.string() +
+                                " --script " + (dir / "script.txt").string() + " --dump " + dump +
+                                " --seconds " + std::to_string(seconds) + " 2>&1";
+        Outcome r;
+        auto run = test::RunCommand(cmd);
+        r.code = run.code;
+        r.out = std::move(run.out);
+        if (std::ifstream in(dump); in) r.dump = json::parse(in, nullptr, false);
+        return r;
+    }
+};
+
+void ExpectEnd(const Outcome& r, bool won) {
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_EQ(r.dump["scene"], "1") << r.out;
+    EXPECT_EQ(r.Active("PopCanvas/LevelUpPopup"), won) << r.out;
+    EXPECT_EQ(r.Active("PopCanvas/LevelFailPopup"), !won) << r.out;
+}
+
+// `count` taps of `paths` in turn from `from`, `every` seconds apart.
+std::string Taps(double from, double every, int count, const std::vector<std::string>& paths) {
+    std::ostringstream s;
+    for (int i = 0; i < count; ++i)
+        s << "at " << from + every * i << " tap " << paths[i % paths.size()] << "\n";
+    return s.str();
+}
+
+const std::string kOk = "at 12 click PopCanvas/StartOK\n";
+
+// Gym day: into the gym, eighty quick taps of warm-up, every exercise button tapped twice a
+// second through the training, then the lift: the bar filled and the weight held. Letting the
+// weight go early loses.
+TEST_P(MiniGameLevels, GymDay) {
+    const std::string L = "Levels/Level10/";
+    std::vector<std::string> training, lifting;
+    for (const char* b : {"Situps", "Pushups", "Circles", "Belly"})
+        training.push_back(L + "Training/TrainCanvas/Panel/" + b);
+    for (int i = 1; i <= 4; ++i)
+        lifting.push_back(L + "Lifting/LiftCanvas/Exercises/Gym" + std::to_string(i));
+    const std::string workout = kOk + "at 12.5 place Monster -4 1.5 -2\n" +
+                                Taps(13.5, 0.1, 90, {L + "WarmUp/WarmUpCanvas/TapButton"}) +
+                                Taps(23, 0.125, 472, training) + Taps(82, 0.05, 100, lifting) +
+                                "at 88 press " + L + "Lifting/LiftCanvas/Weight\n";
+    struct Case {
+        const char* name;
+        double release;
+        bool won;
+    } cases[] = {{"held", 100, true}, {"let go", 93, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream release;
+        release << "at " << c.release << " release " << L << "Lifting/LiftCanvas/Weight\n";
+        Outcome r = Play(10, workout + release.str(), 104);
+        ExpectEnd(r, c.won);
+        EXPECT_TRUE(r.Logged("level clear")) << "warmed up";
+        EXPECT_TRUE(r.Logged("Mission Clear")) << "trained";
+        EXPECT_EQ(r.Logged("Time has run out!"), c.won);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MiniGameLevels, ::testing::Values(7, 11));
+
+}  // namespace
+}  // namespace bb::app
