@@ -25,9 +25,19 @@ struct Outcome {
         return out.find("] " + text + "\n") != std::string::npos;
     }
     bool Active(const std::string& path) const {
+        const json* o = Object(path);
+        return o && (*o)["activeInHierarchy"] == true;
+    }
+    const json* Object(const std::string& path) const {
         for (auto& o : dump["objects"])
-            if (o["path"] == path) return o["activeInHierarchy"] == true;
-        return false;
+            if (o["path"] == path) return &o;
+        return nullptr;
+    }
+    json Field(const std::string& path, const std::string& type, const std::string& field) const {
+        if (const json* o = Object(path))
+            for (auto& c : (*o)["components"])
+                if (c["type"] == type) return c["fields"][field];
+        return nullptr;
     }
 };
 
@@ -102,6 +112,44 @@ TEST_P(MiniGameLevels, GymDay) {
         EXPECT_TRUE(r.Logged("level clear")) << "warmed up";
         EXPECT_TRUE(r.Logged("Mission Clear")) << "trained";
         EXPECT_EQ(r.Logged("Time has run out!"), c.won);
+    }
+}
+
+// The dance contest: onto the stage, where the street gives way to the contest half a second
+// later, the houses of the third set around it. A player sees which button is lit; the script
+// learns it from a run of its own stopped just after each light, then presses it. Pressing
+// nothing loses the three lives.
+TEST_P(MiniGameLevels, TheDanceContest) {
+    const std::string L = "Levels/Level9/";
+    const std::string dance = L + "Contest/DanceGame";
+    const std::string arrive = kOk + "at 12.5 place Monster 4 1.5 1\n";
+    const char* keys[] = {"Left", "Up", "Down", "Right"};
+    // The contest starts at 13 s; its first light comes 3 s later, then one every 4 s.
+    std::string presses;
+    for (int k = 0; k < 10; ++k) {
+        const double t = 16.5 + 4 * k;
+        Outcome scout = Play(9, arrive + presses, t);
+        ASSERT_EQ(scout.code, 0) << scout.out;
+        const json lit = scout.Field(dance, "Lvl7scr", "currentval");
+        ASSERT_TRUE(lit.is_number_integer()) << scout.out;
+        std::ostringstream line;
+        line << "at " << t << " click " << dance << "/DanceCanvas/" << keys[lit.get<int>()] << "\n";
+        presses += line.str();
+    }
+    struct Case {
+        const char* name;
+        std::string script;
+        bool won;
+    } cases[] = {{"danced", arrive + presses, true}, {"stood still", arrive, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome r = Play(9, c.script, 60);
+        ExpectEnd(r, c.won);
+        EXPECT_FALSE(r.Active(L + "EmptyStage"));
+        EXPECT_TRUE(r.Active(L + "Contest"));
+        EXPECT_TRUE(r.Active(L + "Street/Houses2"));
+        EXPECT_FALSE(r.Active(L + "Street/Houses0"));
+        EXPECT_EQ(r.Field(dance, "Lvl7scr", "score"), c.won ? 10 : 0);
     }
 }
 
