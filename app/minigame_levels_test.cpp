@@ -153,6 +153,32 @@ TEST_P(MiniGameLevels, TheDanceContest) {
     }
 }
 
+// Bath time: the soap and the towel refuse a tap before their turn; shampoo, soap and towel in
+// order win. Stopping after the shampoo lets the soap's half minute run out.
+TEST_P(MiniGameLevels, BathTimeAtNight) {
+    const std::string B = "Levels/Level14/Bath/BathCanvas/";
+    const std::string shampoo = kOk + "at 13 tap " + B + "Soap\nat 13.5 tap " + B +
+                                "Towel\nat 14 click " + B + "Shampoo\nat 15 tap " + B + "Towel\n";
+    struct Case {
+        const char* name;
+        std::string script;
+        double seconds;
+        bool won;
+    } cases[] = {
+        {"in order", shampoo + "at 16 click " + B + "Soap\nat 17 click " + B + "Towel\n", 25, true},
+        {"no soap", shampoo, 52, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome r = Play(14, c.script, c.seconds);
+        ExpectEnd(r, c.won);
+        EXPECT_TRUE(r.Logged("pick"));
+        EXPECT_EQ(r.Active("Levels/Level14/Bathroom/TowelOn"), c.won);
+        EXPECT_EQ(r.Active("Levels/Level14/Bathroom/ShampooFoam"), !c.won);
+        EXPECT_FALSE(r.Active(B + "Menu"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, MiniGameLevels, ::testing::Values(7, 11));
 
 }  // namespace
