@@ -2,7 +2,7 @@
 BUILD_DIR := build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean format format-check clang fuzz
+.PHONY: all deps configure build run test bench clean format format-check soak check-asan clang fuzz
 
 all: build
 
@@ -25,6 +25,36 @@ test: format-check build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# A long monkey run per seed across the game; fails when any seed finds something (its report
+# and data folder stay for a look).
+SOAK_EVENTS ?= 200000
+SOAK_SEEDS ?= 1 2 3 4
+soak: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target brumbolt
+	@status=0; for s in $(SOAK_SEEDS); do \
+	  echo "== monkey seed $$s, $(SOAK_EVENTS) events"; \
+	  log=$(BUILD_DIR)/soak-$$s.log; \
+	  ./$(BUILD_DIR)/app/brumbolt --monkey $(SOAK_EVENTS) --seed $$s > $$log 2>&1 || status=1; \
+	  grep -v '^\[t=' $$log || true; \
+	done; exit $$status
+
+# The engine and game tests and a monkey run built with the address and undefined-behaviour
+# sanitizers. Undefined behaviour stops the test that hits it. Leaks inside the GL driver (not
+# ours) are suppressed by its name in tools/lsan.supp; the driver is unloaded before the leak
+# check, which then cannot name it, so Mesa's software driver is preloaded to stay.
+ASAN_DIR := build-asan
+GL_DRIVER := $(firstword $(wildcard /usr/lib/*/dri/swrast_dri.so))
+SAN_ENV := ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
+  $(if $(GL_DRIVER),LD_PRELOAD=$(GL_DRIVER))
+check-asan: deps
+	@test -f $(ASAN_DIR)/build.ninja || cmake --preset asan
+	@cmake --build $(ASAN_DIR) -j $(JOBS)
+	$(SAN_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure --no-tests=error -j $(JOBS)
+	@$(SAN_ENV) ./$(ASAN_DIR)/app/brumbolt --monkey 3000 --seed 1 > $(ASAN_DIR)/monkey.log 2>&1; \
+	  status=$$?; grep -v '^\[t=' $(ASAN_DIR)/monkey.log || true; exit $$status
 
 # The same tree built and tested with clang (warnings as errors there too).
 clang:

@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "app/runner.h"
+#include "platform/core/crash_report.h"
 #include "platform/scene/scene_file.h"
 
 int main(int argc, char** argv) {
@@ -19,8 +20,10 @@ int main(int argc, char** argv) {
         std::cout << HelpText();
         return 0;
     }
-    if (!o.validateDir.empty())
+    if (!o.validateDir.empty()) {
+        bb::InstallCrashReport("");  // no data folder here: the report goes to standard error
         return bb::ValidateScenes(o.validateDir, o.assetsDir, std::cout) > 0 ? 1 : 0;
+    }
     if (!o.screenshot.empty()) {
         if (o.headless) {
             std::cerr << "brumbolt: --screenshot draws the window; leave out --headless\n";
@@ -41,5 +44,5 @@ int main(int argc, char** argv) {
         }
         return Run(o, RunMode::Bench);
     }
-    return Run(o, o.headless ? RunMode::Headless : RunMode::Windowed);
+    return Run(o, o.headless || o.monkey > 0 ? RunMode::Headless : RunMode::Windowed);
 }

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include <SDL_keyboard.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -7,6 +9,15 @@
 
 namespace bb::app {
 namespace {
+
+// A frame time below this makes a run of any length take more frames than anyone would wait
+// for, and one small enough no longer moves the clock at all.
+constexpr double kMinDt = 1e-4;
+// A longer run is taken for a typo: at the smallest frame time it is still over a day of time.
+constexpr double kMaxFrames = 1e9;
+// The world is a city: nothing placed farther out than this is meant, and physics would lose
+// all precision there.
+constexpr double kMaxCoordinate = 1e5;
 
 double ParseDouble(const std::string& flag, const std::string& v, double min) {
     char* end = nullptr;
@@ -41,6 +52,12 @@ std::set<int> ParsePlacements(const std::string& flag, const std::string& v) {
     }
 }
 
+std::string FormatNumber(double d) {
+    std::ostringstream out;
+    out << d;
+    return out.str();
+}
+
 std::string Trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");
     if (a == std::string::npos) return {};
@@ -62,6 +79,11 @@ Usage:
   brumbolt --bench-frames N [--scene NAME]
                                 draw N frames without vsync and print frames per second and the
                                 time from start to the first drawn frame
+  brumbolt --monkey N [--seed S] [options of --headless]
+                                play N random taps, drags, joystick pushes and keys across the
+                                game (headless); reports error and missing-reference lines and
+                                soft-locks, and exits with 1 when it found any. Without
+                                --data-dir it plays on a fresh data folder of its own
   brumbolt --help               this text
 
 Options of every mode (the game, --headless, --screenshot, --bench-frames):
@@ -80,15 +102,18 @@ Options of every mode (the game, --headless, --screenshot, --bench-frames):
                       at SECONDS release PATH    (that finger lifted)
                     PATH is an object's hierarchy path (HUD/PausePopup/Resume), NAME a key's
                     SDL name (0, 1, Escape, F). SECONDS count from the start of the run.
-  --dump FILE       after the run, write the whole scene as JSON
+  --dump FILE       after the run, write the whole scene as JSON, with the events of the run
+                    (sounds played, adverts asked for, addresses opened, shares, clipboard
+                    writes) in order under "events"
+  --trace           print each of those events as a log line when it happens
   --ads LIST        placements (0 to 4) that have a rewarded video, e.g. 2,3 (default none)
   --store-host HOST host of the store page the rate button opens (default play.google.com);
                     anything but a bare host name keeps the default
 Options of the game, --headless and --screenshot:
   --frames N        run N frames
   --seconds S       run S seconds of frame time (--headless: default 10 when neither is given)
-Options of the fixed frame time runs (--headless, --screenshot):
-  --dt S            fixed frame time in seconds (default 1/60)
+Options of the fixed frame time runs (--headless, --screenshot, --monkey):
+  --dt S            fixed frame time in seconds, 0.0001 to 1 (default 1/60)
 Log lines are printed as [t=SECONDS f=FRAME] text, t counting from the start of the run.
 )";
 }
@@ -97,9 +122,9 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
     Options o;
     o.assetsDir = defaultAssets;
     static const std::vector<std::string> kValued = {
-        "--scene",      "--frames",       "--seconds", "--dt",        "--seed",
-        "--data-dir",   "--assets",       "--script",  "--dump",      "--validate",
-        "--screenshot", "--bench-frames", "--ads",     "--store-host"};
+        "--scene",      "--frames",       "--seconds", "--dt",         "--seed",
+        "--data-dir",   "--assets",       "--script",  "--dump",       "--validate",
+        "--screenshot", "--bench-frames", "--ads",     "--store-host", "--monkey"};
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i], value;
         bool hasValue = false;
@@ -109,10 +134,12 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
             hasValue = true;
         }
         const bool valued = std::find(kValued.begin(), kValued.end(), flag) != kValued.end();
-        if (flag == "--headless" || flag == "--help" || flag == "-h") {
+        if (flag == "--headless" || flag == "--help" || flag == "-h" || flag == "--trace") {
             if (hasValue) throw UsageError(flag + " takes no value");
             if (flag == "--headless")
                 o.headless = true;
+            else if (flag == "--trace")
+                o.trace = true;
             else
                 o.help = true;
             continue;
@@ -122,6 +149,10 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
             if (i + 1 >= args.size()) throw UsageError(flag + " needs a value");
             value = args[++i];
         }
+        static const std::vector<std::string> kNamed = {"--data-dir", "--assets",   "--script",
+                                                        "--dump",     "--validate", "--screenshot"};
+        if (value.empty() && std::find(kNamed.begin(), kNamed.end(), flag) != kNamed.end())
+            throw UsageError(flag + " needs a file or folder name, got an empty one");
         if (flag == "--scene") {
             if (value.empty()) throw UsageError("--scene needs a scene name");
             o.scene = value;
@@ -131,9 +162,8 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
             o.seconds = ParseDouble(flag, value, 0);
         else if (flag == "--dt") {
             o.dt = ParseDouble(flag, value, 0);
-            if (o.dt <= 0 || o.dt > 1)
-                throw UsageError("--dt needs a frame time above 0 and at most 1 s, got '" + value +
-                                 "'");
+            if (o.dt < kMinDt || o.dt > 1)
+                throw UsageError("--dt needs a frame time from 0.0001 to 1 s, got '" + value + "'");
         } else if (flag == "--seed")
             o.seed = static_cast<unsigned>(ParseWhole(flag, value));
         else if (flag == "--data-dir")
@@ -151,12 +181,24 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
         else if (flag == "--bench-frames") {
             o.benchFrames = ParseWhole(flag, value);
             if (o.benchFrames == 0) throw UsageError("--bench-frames needs at least 1 frame");
+        } else if (flag == "--monkey") {
+            o.monkey = ParseWhole(flag, value);
+            if (o.monkey == 0) throw UsageError("--monkey needs at least 1 event");
         } else if (flag == "--ads")
             o.rewardedAds = ParsePlacements(flag, value);
         else if (flag == "--store-host")
             o.storeHost = value;
     }
     if (o.frames && o.seconds) throw UsageError("give --frames or --seconds, not both");
+    if (o.monkey > 0 && (o.frames || o.seconds))
+        throw UsageError(
+            "--monkey runs until its events are played; leave out --frames and --seconds");
+    if (o.monkey > 0 && (!o.screenshot.empty() || o.benchFrames > 0))
+        throw UsageError("--monkey plays headless; leave out --screenshot and --bench-frames");
+    if (o.seconds && *o.seconds / o.dt > kMaxFrames)
+        throw UsageError("--seconds " + FormatNumber(*o.seconds) + " at --dt " +
+                         FormatNumber(o.dt) +
+                         " is more than a billion frames; the run would never end");
     return o;
 }
 
@@ -200,6 +242,10 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
             ks >> c.key >> action >> extra;
             if (c.key.empty() || action.empty() || !extra.empty())
                 fail("expected 'key NAME down|up|tap'");
+            // The window reports keys by SDL's names, so a name SDL does not know is a key no
+            // player could press.
+            if (SDL_GetKeyFromName(c.key.c_str()) == SDLK_UNKNOWN)
+                fail("unknown key name '" + c.key + "' (SDL's key names: 0, Escape, F, Left, ...)");
             if (action == "down")
                 c.action = ScriptCommand::Down;
             else if (action == "up")
@@ -230,6 +276,8 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
                 double d = std::strtod(w.c_str(), &e);
                 if (w.empty() || *e != '\0' || !std::isfinite(d))
                     fail("'" + w + "' is not a number");
+                if (std::fabs(d) > kMaxCoordinate)
+                    fail("'" + w + "' is farther than 100000 from the origin");
                 *xyz[k] = static_cast<float>(d);
             }
             c.path = Trim(rest.substr(0, starts[starts.size() - 3]));

@@ -22,8 +22,10 @@ struct Options {
     std::string assetsDir;
     std::string script;
     std::string dump;
+    bool trace = false;  // --trace: the run's events as log lines too
     std::string screenshot;
     long long benchFrames = 0;             // --bench-frames N
+    long long monkey = 0;                  // --monkey N: random events to play
     std::set<int> rewardedAds;             // --ads 2,3: placements with a rewarded video
     std::optional<std::string> storeHost;  // --store-host HOST
 };

@@ -10,9 +10,12 @@
 #include <iostream>
 #include <thread>
 
+#include "app/monkey.h"
 #include "app/window_presenter.h"
 #include "platform/app/window.h"
 #include "platform/core/application.h"
+#include "platform/core/crash_report.h"
+#include "platform/core/event_log.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -149,13 +152,48 @@ class ScriptPlayer : public System {
     int failures_ = 0;
 };
 
+// A script is a short text file. A device or a pipe is read too, but only up to the bound,
+// so pointing --script at something endless is refused instead of eating memory.
+constexpr std::streamsize kMaxScriptBytes = 1 << 20;
+
+bool ReadScript(const std::string& file, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = "the script " + file + " is a folder, not a file";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + file;
+        return false;
+    }
+    text.resize(kMaxScriptBytes + 1);
+    in.read(text.data(), kMaxScriptBytes + 1);
+    if (in.bad()) {
+        error = "cannot read the script " + file;
+        return false;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (static_cast<std::streamsize>(text.size()) > kMaxScriptBytes) {
+        error = "the script " + file + " is longer than 1 MiB; a script is a short text file";
+        return false;
+    }
+    return true;
+}
+
 bool WriteDump(const std::string& file, const Scene& scene) {
     std::ofstream out(file);
     if (!out) {
         std::cerr << "brumbolt: cannot write the dump to " << file << "\n";
         return false;
     }
-    out << DumpScene(scene).dump(2) << "\n";
+    Json dump = DumpScene(scene);
+    Json events = Json::array();
+    for (const EventRecord& e : EventLog::All())
+        events.push_back(
+            {{"time", e.time}, {"frame", e.frame}, {"kind", e.kind}, {"details", e.details}});
+    dump["events"] = std::move(events);
+    out << dump.dump(2) << "\n";
     return static_cast<bool>(out);
 }
 
@@ -172,12 +210,11 @@ int Run(const Options& o, RunMode mode) {
     }
     std::vector<ScriptCommand> commands;
     if (!o.script.empty()) {
-        std::ifstream in(o.script);
-        if (!in) {
-            std::cerr << "brumbolt: cannot read the script " << o.script << "\n";
+        std::string text, error;
+        if (!ReadScript(o.script, text, error)) {
+            std::cerr << "brumbolt: " << error << "\n";
             return 2;
         }
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         try {
             commands = ParseScript(text, o.script);
         } catch (const UsageError& e) {
@@ -215,9 +252,26 @@ int Run(const Options& o, RunMode mode) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     Debug::SetEcho(true);
+    EventLog::SetTrace(o.trace);
     Random::InitState(o.seed);
-    const std::string dataDir = o.dataDir.empty() ? SettingsStore::DefaultDirectory() : o.dataDir;
+    std::string dataDir = o.dataDir.empty() ? SettingsStore::DefaultDirectory() : o.dataDir;
+    bool ownDataDir = false;
+    // The monkey plays on progress of its own, never the player's.
+    if (o.monkey > 0 && o.dataDir.empty()) {
+        std::string folder =
+            (std::filesystem::temp_directory_path() / "brumbolt-monkey-XXXXXX").string();
+        if (!mkdtemp(folder.data())) {
+            std::cerr << "brumbolt: cannot make a data folder for the monkey in "
+                      << std::filesystem::temp_directory_path().string() << "\n";
+            return 1;
+        }
+        dataDir = folder;
+        ownDataDir = true;
+        std::cout << "monkey: data folder " << dataDir << "\n";
+    }
     PlayerPrefs::Open(dataDir);
+    // Beside the settings store, where a player (or a bug report) finds it.
+    InstallCrashReport(dataDir);
     // A level's walkers pay the mesh build once per install; later loads read it back.
     NavMeshCache::SetDirectory((std::filesystem::path(dataDir) / "navmesh").string());
     AdService::Instance().SetRewardedPlacements(o.rewardedAds);
@@ -237,6 +291,8 @@ int Run(const Options& o, RunMode mode) {
         engine.AddSystem(script);
         // Adverts play for a fixed stretch of the frame's real time: fixed-step runs repeat.
         AdPlayback ads(engine);
+        std::unique_ptr<Monkey> monkey;
+        if (o.monkey > 0) monkey = std::make_unique<Monkey>(engine, events, o.monkey, o.seed);
         std::unique_ptr<WindowPresenter> presenter;
         if (window) presenter = std::make_unique<WindowPresenter>(engine, *window, o.assetsDir);
         if (!scenes.LoadNow(o.scene)) {
@@ -248,7 +304,7 @@ int Run(const Options& o, RunMode mode) {
         const long long frames = mode == RunMode::Bench ? o.benchFrames : o.frames.value_or(-1);
         const double defaultSeconds = mode == RunMode::Headless ? 10.0 : -1.0;
         const double seconds =
-            o.frames || mode == RunMode::Bench ? -1 : o.seconds.value_or(defaultSeconds);
+            o.frames || mode == RunMode::Bench || monkey ? -1 : o.seconds.value_or(defaultSeconds);
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         auto next = last;
@@ -256,8 +312,16 @@ int Run(const Options& o, RunMode mode) {
         double firstFrameMs = -1;
         long long drawn = 0;  // an interrupted benchmark reports the frames it did draw
         for (long long f = 0;; ++f) {
+            if (engine.quitRequested && monkey && !monkey->done()) {
+                // A player who quits comes back: the monkey starts the game over and plays on.
+                Debug::Log("Application.Quit");
+                engine.quitRequested = false;
+                monkey->GameQuit();
+                SceneManager::LoadScene(o.scene);
+            }
             if (g_interrupted || engine.quitRequested) break;
             if (frames >= 0 && f >= frames) break;
+            if (monkey && monkey->done()) break;
             if (seconds >= 0 && Time::unscaledTime >= seconds - Time::kEpsilon) break;
             if (window) {
                 if (!window->PumpEvents()) break;
@@ -319,11 +383,20 @@ int Run(const Options& o, RunMode mode) {
         engine.ReportRepeats();
         if (!o.dump.empty() && !WriteDump(o.dump, engine.scene())) code = 1;
         if (script.failures() > 0) code = 1;
+        if (monkey) {
+            if (monkey->Report(std::cout) > 0) code = 1;
+            monkey.reset();
+        }
         presenter.reset();
         engine.RemoveSystem(script);
     }
     Application::SetBackend(nullptr);
     PlayerPrefs::Close();
+    // A clean monkey run leaves nothing behind; one with findings keeps its progress to look at.
+    if (ownDataDir && code == 0) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
     return code;
 }
 

@@ -42,7 +42,7 @@ TEST(Options, BadCommandLinesNameTheFlag) {
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "ten"}, "--frames needs a whole number of at least 0, got 'ten'"},
         {{"--frames=-3"}, "--frames needs a whole number of at least 0, got '-3'"},
-        {{"--dt", "0"}, "--dt needs a frame time above 0 and at most 1 s, got '0'"},
+        {{"--dt", "0"}, "--dt needs a frame time from 0.0001 to 1 s, got '0'"},
         {{"--frames", "3", "--seconds", "2"}, "give --frames or --seconds, not both"},
         {{"--headless=yes"}, "--headless takes no value"},
     };
@@ -119,6 +119,41 @@ TEST_F(RunnerTest, RunsTheScenePlaysTheScriptAndDumps) {
     EXPECT_EQ(j["objects"][1]["position"], nlohmann::json::array({1, 2, 3}));
 }
 
+// What a menu run asked of the world outside, which a headless run cannot show: the store page
+// the rate button opens, the share and its clipboard write, in order in the dump and, traced, in
+// the log as they happen.
+TEST_F(RunnerTest, TheDumpListsTheRunsEventsAndTraceLogsThem) {
+    std::string script =
+        Write("s.txt", "at 0.5 click MenuCanvas/Rate\nat 1 click MenuCanvas/Share\n");
+    std::string dump = (dir / "dump.json").string();
+    Result r =
+        RunBrumbolt("--headless --data-dir " + (dir / "data").string() +
+                    " --scene Menu --seconds 1.5 --trace --script " + script + " --dump " + dump);
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::ifstream in(dump);
+    auto j = nlohmann::json::parse(in);
+    std::vector<std::string> seen;
+    double last = 0;
+    for (auto& e : j["events"]) {
+        EXPECT_GE(e["time"].get<double>(), last);
+        last = e["time"].get<double>();
+        const std::string kind = e["kind"];
+        if (kind == "url" || kind == "share" || kind == "clipboard")
+            seen.push_back(kind + " f=" + std::to_string(e["frame"].get<long long>()));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"url f=30", "share f=60", "clipboard f=60"}));
+    const auto& first = j["events"][0];
+    EXPECT_TRUE(first.contains("details"));
+    for (auto& e : j["events"])
+        if (e["kind"] == "url") {
+            EXPECT_NE(e["details"].get<std::string>().find("play.google.com"), std::string::npos);
+            EXPECT_NE(r.out.find("] event url: " + e["details"].get<std::string>()),
+                      std::string::npos)
+                << r.out;
+        }
+    EXPECT_NE(r.out.find("] event share: "), std::string::npos) << r.out;
+}
+
 TEST_F(RunnerTest, FailuresAreClearAndNonZero) {
     Result missing = RunBrumbolt(Headless("--frames 1 --scene Nowhere"));
     EXPECT_EQ(missing.code, 1);
@@ -136,6 +171,37 @@ TEST_F(RunnerTest, FailuresAreClearAndNonZero) {
     EXPECT_EQ(invalid.code, 1);
     EXPECT_NE(invalid.out.find("Broken.json: error: broken JSON"), std::string::npos)
         << invalid.out;
+}
+
+// What the runner cannot use is refused before anything starts, with one line and exit 2.
+TEST_F(RunnerTest, RefusesWhatItCannotUse) {
+    fs::create_directory(dir / "folder");
+    struct Case {
+        std::string args;
+        std::string error;
+    };
+    const std::string folder = (dir / "folder").string();
+    const Case cases[] = {
+        {"--script " + folder, "the script " + folder + " is a folder, not a file"},
+        {"--script /dev/zero", "the script /dev/zero is longer than 1 MiB"},
+        {"--dt 1e-300", "--dt needs a frame time from 0.0001 to 1 s, got '1e-300'"},
+        {"--seconds 1e300", "is more than a billion frames; the run would never end"},
+        {"--validate ''", "--validate needs a file or folder name, got an empty one"},
+        {"--data-dir ''", "--data-dir needs a file or folder name, got an empty one"},
+        {"--script " + Write("key.txt", "at 1 key Bogus tap\n"),
+         "key.txt:1: unknown key name 'Bogus'"},
+        {"--script " + Write("far.txt", "at 1 place Root 1e39 0 0\n"),
+         "far.txt:1: '1e39' is farther than 100000 from the origin"},
+        {"--script " + Write("nan.txt", "at 1 place Root 0 nan 0\n"),
+         "nan.txt:1: 'nan' is not a number"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        Result r = RunBrumbolt(Headless(c.args));
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_NE(r.out.find("brumbolt: "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << r.out;
+    }
 }
 
 TEST_F(RunnerTest, ABrokenLevelFileFailsTheRunAndIsNamed) {
@@ -173,7 +239,8 @@ TEST(Options, HelpSaysWhichModesTakeEachOption) {
         {"--seed", every},
         {"--ads", every},
         {"--store-host", every},
-        {"--dt", "Options of the fixed frame time runs (--headless, --screenshot):"},
+        {"--trace", every},
+        {"--dt", "Options of the fixed frame time runs (--headless, --screenshot, --monkey):"},
     };
     for (const auto& [option, want] : cases) EXPECT_EQ(heading(option), want) << option;
 }

@@ -27,40 +27,51 @@ class GuidanceTest : public LevelTest {
     }
 };
 
-// The arrow follows the chain: it faces the armed checkpoint, then the next once handed over.
-TEST_F(GuidanceTest, ArrowFacesTheArmedCheckpoint) {
-    auto chain = GameObject::Create("Chain");
-    std::vector<Ref<CheckPointSystem>> cps;
-    const Vector3 at[] = {{10, 0, 0}, {0, 0, 10}};
-    for (int i = 0; i < 2; ++i) {
-        auto g = GameObject::Create("CP" + std::to_string(i + 1), &chain->transform());
-        g->transform().SetPosition(at[i]);
-        g->SetActive(false);
-        auto& cp = g->AddComponent<CheckPointSystem>();
-        cp.AutoAction = true;
-        cp.checkPointType = CheckPoint::waiting;
-        cps.emplace_back(&cp);
+// The arrow follows the chain: it faces the armed checkpoint, then whichever member the monster
+// must reach next once handed over, a transporter as much as a checkpoint.
+TEST_F(GuidanceTest, ArrowFacesEachMemberToReach) {
+    for (bool transporter : {false, true}) {
+        SCOPED_TRACE(transporter ? "transporter" : "checkpoint");
+        auto chain = GameObject::Create("Chain");
+        const Vector3 at[] = {{10, 0, 0}, {0, 0, 10}};
+        std::vector<Ref<GameObject>> members;
+        for (int i = 0; i < 2; ++i) {
+            auto g = GameObject::Create("M" + std::to_string(i + 1), &chain->transform());
+            g->transform().SetPosition(at[i]);
+            g->SetActive(false);
+            if (i == 1 && transporter) {
+                g->AddComponent<Transponder>();
+            } else {
+                auto& cp = g->AddComponent<CheckPointSystem>();
+                cp.AutoAction = true;
+                cp.checkPointType = CheckPoint::waiting;
+            }
+            members.emplace_back(g);
+        }
+        members[0]->SetActive(true);
+        auto arrow = GameObject::Create("Arrow");
+        arrow->AddComponent<ArrowPointer>();
+        Frames(1);
+        Vector3 f = arrow->transform().forward();
+        EXPECT_NEAR(f.x, 1, 1e-3);
+        EXPECT_NEAR(f.z, 0, 1e-3);
+
+        members[0]->GetComponent<CheckPointSystem>()->OnTriggerEnter(
+            Get<CharacterController>("Monster"));
+        Frames(3);
+        ASSERT_FALSE(members[0]);
+        f = arrow->transform().forward();
+        EXPECT_NEAR(f.x, 0, 1e-3);
+        EXPECT_NEAR(f.z, 1, 1e-3);
+
+        // With nothing left to reach the arrow keeps its last direction.
+        Destroy(*chain);
+        Frames(2);
+        f = arrow->transform().forward();
+        EXPECT_NEAR(f.z, 1, 1e-3);
+        Destroy(*arrow);
+        Frames(1);
     }
-    cps[0]->gameObject().SetActive(true);
-    auto arrow = GameObject::Create("Arrow");
-    arrow->AddComponent<ArrowPointer>();
-    Frames(1);
-    Vector3 f = arrow->transform().forward();
-    EXPECT_NEAR(f.x, 1, 1e-3);
-    EXPECT_NEAR(f.z, 0, 1e-3);
-
-    cps[0]->OnTriggerEnter(Get<CharacterController>("Monster"));
-    Frames(3);
-    ASSERT_FALSE(cps[0]);
-    f = arrow->transform().forward();
-    EXPECT_NEAR(f.x, 0, 1e-3);
-    EXPECT_NEAR(f.z, 1, 1e-3);
-
-    // With no checkpoint armed the arrow keeps its last direction.
-    Destroy(cps[1]->gameObject());
-    Frames(2);
-    f = arrow->transform().forward();
-    EXPECT_NEAR(f.z, 1, 1e-3);
 }
 
 struct HandOverCase {

@@ -10,6 +10,10 @@ using namespace bb;
 
 namespace brumbolt {
 
+void Transponder::Awake() {
+    gameObject().SetTag("CP");
+}
+
 void Transponder::Start() {
     Ref<GameObject> managers = GameObject::FindWithTag("GameManager");
     if (managers) LM = managers->GetComponent<LevelManager>();

@@ -1,6 +1,7 @@
 #pragma once
 // A chain member that jumps the monster to another place behind a screen fade and swaps the
-// environment shown before and after the jump, then hands over.
+// environment shown before and after the jump, then hands over. The monster has to walk onto
+// it, so while it is the member being played it is the one the guidance arrow points at.
 #include "checkpoints/check_point_system.h"
 
 namespace brumbolt {
@@ -17,6 +18,7 @@ class Transponder : public bb::Behaviour {
     void ActivateNext();
     bb::Routine Transpond(bb::Ref<bb::Collider> other);
 
+    void Awake() override;
     void Start() override;
     void OnTriggerEnter(bb::Collider& other) override;
 

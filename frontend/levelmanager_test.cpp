@@ -169,6 +169,35 @@ TEST_F(LevelSelection, EighteenButtonsFitTheScreen) {
     Screen::SetSize(1280, 720);
 }
 
+// The lit button breathes in the picture the window draws: it swells about its centre and
+// goes back once a second; the others stand still.
+TEST_F(LevelSelection, TheHighlightedButtonPulsesWhereItIsDrawn) {
+    Open("levelselecion");  // level 1 chosen last: level 2 is lit
+    auto drawn = [&](int level) {
+        for (const UiElement& e : ui::Elements())
+            if (e.object == &Obj(Button(level))) return e.rect;
+        return ScreenRect{};
+    };
+    const ScreenRect lit = drawn(2), still = drawn(3);
+    ASSERT_GT(lit.width, 0);
+    const struct {
+        double after;  // seconds since the screen opened
+        float scale;
+    } cases[] = {{0.25, 1.06f}, {0.5, 1.12f}, {1.0, 1.0f}, {1.5, 1.12f}};
+    double now = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        Seconds(c.after - now);
+        now = c.after;
+        const ScreenRect r = drawn(2);
+        EXPECT_NEAR(r.width / lit.width, c.scale, 0.01);
+        EXPECT_NEAR(r.height / lit.height, c.scale, 0.01);
+        EXPECT_NEAR(r.center().x, lit.center().x, 0.01);
+        EXPECT_NEAR(r.center().y, lit.center().y, 0.01);
+        EXPECT_EQ(drawn(3).width, still.width);
+    }
+}
+
 TEST_F(LevelSelection, HoldingTheBackKeyReturnsToTheMenu) {
     Open("levelselecion");
     Frames(5);

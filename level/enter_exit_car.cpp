@@ -68,12 +68,11 @@ float EnterExitCar::Speed() const {
 void EnterExitCar::Update() {
     const float speed = Speed();
     if (Input::GetKeyDown(SettingsInstance->enterExitKey) && opened && !temp) {
-        // The key is the quick way out: no fades and no report, so the level's state and
-        // objectives only follow the button.
+        // The key is the quick way out: no fades, but the level hears of it just as it hears
+        // of the button, or it would go on believing the monster rides.
         if (speed < 0.5f) {
             GetOut();
-            temp = false;
-            opened = false;
+            LeaveCar();
         }
     }
     // The get-out button is the HUD's one for every car in the scene: only the car that was
@@ -138,6 +137,8 @@ void EnterExitCar::GetIn() {
     carController->canControl = true;
     // The driver figure is optional dressing.
     if (Driver) Driver->SetActive(true);
+    // The on-foot joystick would steer the hidden body and cover the pedals.
+    Hud().PlayerControls->SetEnabled(false);
     ShowCanvas(*Hud().VehicleCanvas, true);
     PointMinimapAt(*LevelManager::instance->VehiclesCamera, true);
     LevelManager::instance->TaskCompleted(sitInObjectiveName);
@@ -151,16 +152,21 @@ void EnterExitCar::GetIn() {
 
 void EnterExitCar::GetOutofCar() {
     if (!opened || temp || Speed() >= 0.1f) return;
-    ShowFirstChild(true);
     HUD_PopupManager& hud = Hud();
     hud.fader->FadeIn(1);
+    hud.fader->FadeOut(2);
+    Invoke("GetOut", 1);
+    LeaveCar();
+}
+
+void EnterExitCar::LeaveCar() {
+    temp = false;
+    opened = false;
+    ShowFirstChild(true);
+    HUD_PopupManager& hud = Hud();
     LevelManager::instance->SetPlayerState(PlayerState::onFoot);
     ShowCanvas(*hud.VehicleCanvas, false);
     PointMinimapAt(*LevelManager::instance->PlayerCamera, false);
-    hud.fader->FadeOut(2);
-    Invoke("GetOut", 1);
-    temp = false;
-    opened = false;
     ShowCanvas(*hud.PlayerControls, true);
     LevelManager::instance->TaskCompleted(GetOutObjectiveName);
 }

@@ -46,6 +46,8 @@ class EnterExitCar : public bb::Behaviour {
   private:
     HUD_PopupManager& Hud() const;  // on the game manager's object
     float Speed() const;
+    // What a get-out tells the level and the HUD, by button or by key.
+    void LeaveCar();
     void PointMinimapAt(bb::GameObject& cameraRig, bool atCamera);
     void ShowFirstChild(bool on);
     bb::Routine HoldGetIn();

@@ -170,16 +170,39 @@ TEST_F(EnterExitTest, GetOutButtonPutsTheMonsterBesideTheCarFacingItsWay) {
     EXPECT_FALSE(Get<VehicleController>("Vehicle").engineRunning);
 }
 
-TEST_F(EnterExitTest, KeyboardGetOutLeavesTheLevelRidingAndReportsNothing) {
-    Rig();
-    Play();
-    Seat();
-    ASSERT_EQ(level().ObjectiveCompleted, 1);
-    Press("F");
-    EXPECT_TRUE(monster().activeSelf());
-    EXPECT_FALSE(car().opened);
-    EXPECT_EQ(level().getPlayerState(), PlayerState::onRide);
-    EXPECT_EQ(level().ObjectiveCompleted, 1);
+// The key and the HUD's buttons are two ways to do one thing: the level and the HUD must not be
+// able to tell them apart.
+TEST_F(EnterExitTest, KeyAndButtonsSwitchTheCanvasesAndReportAlike) {
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "key" : "button");
+        Rig();
+        Play();
+        FaceCar(1);
+        Frames(3);
+        ASSERT_TRUE(Shown("PlayerControls"));
+        if (byKey)
+            Press("F");
+        else
+            Tap("PlayerControls/SitInCar");
+        // Long enough for the sit-in's fades to clear the screen.
+        Seconds(3.5);
+        ASSERT_TRUE(Inside());
+        EXPECT_EQ(level().getPlayerState(), PlayerState::onRide);
+        EXPECT_TRUE(Shown("VehicleCanvas"));
+        EXPECT_FALSE(Shown("PlayerControls"));
+        ASSERT_TRUE(Active("VehicleCanvas/GetOutOfCar"));
+        if (byKey)
+            Press("F");
+        else
+            Tap("VehicleCanvas/GetOutOfCar");
+        EXPECT_EQ(level().getPlayerState(), PlayerState::onFoot);
+        EXPECT_EQ(level().ObjectiveCompleted, 2);
+        EXPECT_FALSE(Shown("VehicleCanvas"));
+        EXPECT_TRUE(Shown("PlayerControls"));
+        EXPECT_FALSE(car().opened);
+        Seconds(1.1);
+        EXPECT_TRUE(monster().activeSelf());
+    }
 }
 
 TEST_F(EnterExitTest, GetOutStopsTheEngineUnlessTheSettingsKeepItAlive) {

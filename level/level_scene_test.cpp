@@ -10,6 +10,7 @@
 #include "level/level_test_fixture.h"
 #include "level/third_person_controller.h"
 #include "platform/core/input.h"
+#include "platform/nav/nav_mesh_agent.h"
 
 namespace bb::test {
 using namespace ::brumbolt;
@@ -256,6 +257,27 @@ TEST_F(LevelSceneTest, TheMonsterWalksAndStopsWhenTheControlsAreTaken) {
     const Vector3 stopped = monster.position();
     Seconds(0.5);
     EXPECT_LT(glm::length(monster.position() - stopped), 0.05f) << "letting go stops it";
+}
+
+// A walker on the level's ground reaches a point ten units off whether it starts at the world's
+// origin or a step away from it.
+TEST_F(LevelSceneTest, AWalkerFromTheOriginReachesItsDestination) {
+    const Vector3 starts[] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    for (const Vector3& start : starts) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<float>{start.x, start.y, start.z}));
+        OpenLevel(1);
+        auto walker = GameObject::Create("Walker");
+        walker->transform().SetPosition(start);
+        NavMeshAgent& agent = walker->AddComponent<NavMeshAgent>();
+        Frames(1);
+        const Vector3 goal{10, 0, 0};
+        ASSERT_TRUE(agent.SetDestination(goal));
+        Seconds(6);
+        Vector3 off = walker->transform().position() - goal;
+        off.y = 0;
+        EXPECT_LT(glm::length(off), 0.2f);
+        EXPECT_LT(agent.remainingDistance, 0.2f);
+    }
 }
 
 }  // namespace

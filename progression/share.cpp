@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/application.h"
+#include "platform/core/event_log.h"
 #include "platform/core/registry.h"
 #include "platform/packages/java_bridge.h"
 #include "platform/packages/store_page.h"
@@ -14,6 +15,7 @@ namespace brumbolt {
 // No chooser: the intent goes straight to the activity and the phone offers its apps.
 void share::shareus() {
     const std::string address = StorePage::Address();
+    EventLog::Record("share", address);
     const JavaRef intentClass = JavaBridge::FindClass("android.content.Intent");
     const JavaRef intent = JavaBridge::NewObject(intentClass);
     JavaBridge::Call(intent, "setAction",

@@ -79,6 +79,7 @@ void Animator::Enter(int li, int si, double seconds, double fade, const char* ca
     run.enteredFrame = Time::frameCount;
     run.poseFromPosition = transform().localPosition();
     run.poseFromRotation = transform().localRotation();
+    run.poseFromScale = transform().localScale();
     const std::string& name = built_->layers[li].states[si].name;
     currentStates[li] = name;
     history.push_back({li, name, Time::time, cause});
@@ -350,6 +351,12 @@ void Animator::ApplyPose(int li) {
     if (state.rotation)
         transform().SetLocalRotation(
             glm::slerp(run.poseFromRotation, math::Euler(*state.rotation), f));
+    if (state.pulse > 0) {
+        // Smooth at both ends of each length, so a looping state breathes without a jump.
+        const double phase = run.time / state.length;
+        const float swell = static_cast<float>(0.5 - 0.5 * std::cos(phase * 2 * M_PI));
+        transform().SetLocalScale(run.poseFromScale * (1 + state.pulse * swell));
+    }
 }
 
 BB_REGISTER(Animator, "Animator") {

@@ -115,6 +115,7 @@ class Animator : public Behaviour {
         long long enteredFrame = -1;
         Vector3 poseFromPosition{0, 0, 0};  // where a posed state set out from
         Quaternion poseFromRotation{1, 0, 0, 0};
+        Vector3 poseFromScale{1, 1, 1};
     };
     void ApplyPose(int li);
     void Ensure();

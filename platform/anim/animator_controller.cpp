@@ -170,7 +170,8 @@ class Reader {
     }
 
     void State(Data::Layer& layer, const Json& s, const std::string& path) {
-        if (!Object(s, path, {"name", "length", "loop", "speed", "position", "rotation", "clip"},
+        if (!Object(s, path,
+                    {"name", "length", "loop", "speed", "position", "rotation", "clip", "pulse"},
                     "a state"))
             return;
         Data::State state;
@@ -191,6 +192,7 @@ class Reader {
         if (s.contains("clip")) Text(s, "clip", path, state.clip, true);
         Vec3(s, "position", path, state.position);
         Vec3(s, "rotation", path, state.rotation);
+        Number(s, "pulse", path, state.pulse, 0, false);
         layer.states.push_back(state);
     }
 
@@ -480,6 +482,7 @@ void Codec<AnimatorController>::Write(const AnimatorController& c, DumpContext&,
             if (!s.clip.empty()) sj["clip"] = s.clip;
             if (s.position) sj["position"] = {s.position->x, s.position->y, s.position->z};
             if (s.rotation) sj["rotation"] = {s.rotation->x, s.rotation->y, s.rotation->z};
+            if (s.pulse > 0) sj["pulse"] = s.pulse;
             states.push_back(std::move(sj));
         }
         Json transitions = Json::array();

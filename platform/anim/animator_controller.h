@@ -22,6 +22,8 @@
 // optional pose: `position` and/or `rotation` (Euler degrees) of the object in its parent. A
 // state with a pose moves the object there from wherever it was when the state was entered,
 // over the state's length, so doors, lifts and barriers can be authored without clips.
+// `pulse` (0.1: to 110% and back) swells the object's scale and lets it go again once every
+// length, for as long as the state plays: a highlight that breathes.
 // A layer starts in `defaultState`, or its first state. Conditions: a trigger is met while it
 // is set; a bool compares with `value` (mode Equals, the default, or NotEqual); an int or a
 // float needs `mode` Greater, Less, Equals or NotEqual and a number `value`. All conditions of
@@ -65,7 +67,8 @@ struct AnimatorControllerData {
         std::string clip;                 // the model's clip it plays; empty: none
         std::optional<Vector3> position;  // local pose reached at the end of the state
         std::optional<Vector3> rotation;  // Euler degrees
-        bool hasPose() const { return position || rotation; }
+        float pulse = 0;  // the scale swells by this part and back once a length; 0: none
+        bool hasPose() const { return position || rotation || pulse > 0; }
     };
     static constexpr int kAnyState = -1;
     struct Transition {

@@ -282,7 +282,9 @@ TEST_F(AnimatorTest, BrokenControllersAreLoadErrorsAtTheirPath) {
               "trigger, bool, int, float)"},
         {R"({ "layers": [ { "states": [ { "name": "Idle", "lenght": 2 } ] } ] })",
          at + ".layers[0].states[0].lenght: error: unexpected key of a state (expected name, "
-              "length, loop, speed, position, rotation, clip)"},
+              "length, loop, speed, position, rotation, clip, pulse)"},
+        {R"({ "layers": [ { "states": [ { "name": "Lit", "pulse": -0.1 } ] } ] })",
+         at + ".layers[0].states[0].pulse: error: must be at least 0.0, found -0.1"},
         {R"({ "layers": [ { "states": [ { "name": "Open", "position": [0, 3] } ] } ] })",
          at + ".layers[0].states[0].position: error: expected three numbers, found a list"},
         {R"({ "layers": [ { "states": [ { "name": "Idle" }, { "name": "Idle" } ] } ] })",

@@ -1,5 +1,8 @@
 #include "platform/audio/audio.h"
 
+#include <sstream>
+
+#include "platform/core/event_log.h"
 #include "platform/core/fresh_start.h"
 
 namespace bb {
@@ -33,6 +36,11 @@ void Audio::ClearRequests() {
 }
 
 void Audio::Record(AudioRequest r) {
+    if (r.played && (r.request == "Play" || r.request == "PlayOneShot")) {
+        std::ostringstream d;
+        d << r.request << " " << r.clip << " on " << r.source << " at volume " << r.volume;
+        EventLog::Record("sound", d.str());
+    }
     g_requests.push_back(std::move(r));
     while (g_requests.size() > kMaxRequests) g_requests.pop_front();
 }

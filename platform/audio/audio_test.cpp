@@ -8,6 +8,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/wav_header.h"
+#include "platform/core/event_log.h"
 #include "platform/core/time.h"
 #include "platform/scene/instantiate.h"
 #include "tests/testkit.h"
@@ -177,6 +178,13 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndEveryRequestIsRecorded) {
     EXPECT_THAT(mixer.calls[2], ::testing::EndsWith(" win 0.50"));
     EXPECT_EQ(mixer.calls[3], "stop " + mixer.calls[2].substr(5, mixer.calls[2].find(' ', 5) - 5));
     EXPECT_EQ(Audio::Count("PlayOneShot", "sounds/click.wav"), 2u);
+    // The run's event list has the sounds that played, with when they did, and nothing else.
+    std::vector<std::string> events;
+    for (const EventRecord& e : EventLog::All())
+        events.push_back(std::to_string(e.frame) + " " + e.kind + " " + e.details);
+    EXPECT_THAT(events, ElementsAre("0 sound PlayOneShot sounds/click.wav on Sound at volume 0.5",
+                                    "6 sound PlayOneShot sounds/click.wav on Sound at volume 0.25",
+                                    "6 sound Play sounds/win.wav on Sound at volume 0.5"));
 }
 
 TEST_F(AudioSourceTest, AClipPlaysForItsLengthInGameTime) {

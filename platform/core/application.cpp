@@ -1,6 +1,7 @@
 #include "platform/core/application.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/event_log.h"
 
 namespace bb {
 namespace {
@@ -35,6 +36,7 @@ bool Application::quitRequested() {
 
 void Application::OpenURL(const std::string& url) {
     S().urls.push_back(url);
+    EventLog::Record("url", url);
     if (S().backend) S().backend->OpenURL(url);
 }
 const std::vector<std::string>& Application::openedURLs() {
@@ -43,6 +45,7 @@ const std::vector<std::string>& Application::openedURLs() {
 
 void Application::CopyToClipboard(const std::string& text) {
     S().clipboard = text;
+    EventLog::Record("clipboard", text);
     if (S().backend) S().backend->SetClipboard(text);
 }
 const std::string& Application::clipboard() {

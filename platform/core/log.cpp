@@ -1,6 +1,8 @@
 #include "platform/core/log.h"
 
-#include <csignal>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <deque>
 
@@ -19,19 +21,26 @@ LogState& State() {
     return s;
 }
 
-// A crash must not take the last lines of the run with it: flush, then die as the signal
-// would have.
-void FlushAndDie(int sig) {
-    std::fflush(stdout);
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+// A ring of the last lines as printed, in static storage so a signal handler can read it
+// without a lock or an allocation.
+constexpr size_t kRecentBytes = 8192;
+char g_recent[kRecentBytes];
+std::atomic<size_t> g_recentTotal{0};  // bytes ever put in; the ring holds the last of them
+
+void KeepRecent(const std::string& text) {
+    size_t total = g_recentTotal.load(std::memory_order_relaxed);
+    for (char c : text) g_recent[total++ % kRecentBytes] = c;
+    g_recent[total++ % kRecentBytes] = '\n';
+    g_recentTotal.store(total, std::memory_order_release);
 }
-void FlushOnCrash() {
-    static const bool installed = [] {
-        for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, FlushAndDie);
-        return true;
-    }();
-    (void)installed;
+
+void WriteAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w <= 0) return;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
 }
 }  // namespace
 
@@ -42,19 +51,41 @@ void Debug::Log(std::string_view text) {
     auto& s = State();
     Sink sink;
     bool echo;
+    std::string out = Format(line);
     {
         std::lock_guard lock(s.mutex);
         s.lines.push_back(line);
         if (s.lines.size() > kKept) s.lines.pop_front();
+        KeepRecent(out);
         sink = s.sink;
         echo = s.echo;
     }
     if (echo) {
-        std::string out = Format(line);
         std::fwrite(out.data(), 1, out.size(), stdout);
         std::fputc('\n', stdout);
     }
     if (sink) sink(line);
+}
+
+void Debug::WriteRecent(int fd) {
+    const size_t total = g_recentTotal.load(std::memory_order_acquire);
+    if (total <= kRecentBytes) return WriteAll(fd, g_recent, total);
+    // The oldest bytes of a full ring start mid-line: begin at the next whole one.
+    size_t from = total % kRecentBytes;
+    size_t skipped = 0;
+    while (skipped < kRecentBytes && g_recent[(from + skipped) % kRecentBytes] != '\n') ++skipped;
+    from = (from + skipped + 1) % kRecentBytes;
+    const size_t end = total % kRecentBytes;
+    if (from <= end) return WriteAll(fd, g_recent + from, end - from);
+    WriteAll(fd, g_recent + from, kRecentBytes - from);
+    WriteAll(fd, g_recent, end);
+}
+
+void Debug::FlushForCrash() {
+    // Only when nobody holds the stream: a crash inside a write must not hang on its lock.
+    if (ftrylockfile(stdout) != 0) return;
+    fflush_unlocked(stdout);
+    funlockfile(stdout);
 }
 
 void Debug::SetSink(Sink sink) {
@@ -63,7 +94,6 @@ void Debug::SetSink(Sink sink) {
 }
 
 void Debug::SetEcho(bool toStdout) {
-    if (toStdout) FlushOnCrash();
     std::lock_guard lock(State().mutex);
     State().echo = toStdout;
 }

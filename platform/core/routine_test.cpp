@@ -1,6 +1,8 @@
 // Timed sequences: when each kind of wait resumes, and how sequences end with their object.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "tests/testkit.h"
@@ -181,6 +183,44 @@ TEST_F(RoutineTest, TimeScaleZeroHoldsGameTimeWaitsButNotRealTimeOnes) {
     Time::timeScale = 1;
     Frames(30);
     EXPECT_TRUE(Has("end@150"));
+}
+
+// Whether anything still waits on the clock, as a tool watching for a stuck game asks.
+TEST_F(RoutineTest, TimedWaitPendingSeesLiveClockWaitsOnly) {
+    struct Case {
+        const char* name;
+        std::function<void(Seq&)> start;
+        bool gameTimeRuns, stopped;  // the game clock runs; paused: held
+    };
+    const Case cases[] = {
+        {"nothing waits", [](Seq&) {}, false, false},
+        {"a game-time wait", [](Seq& s) { s.StartCoroutine(s.Waits(1)); }, true, false},
+        {"a real-time wait", [](Seq& s) { s.StartCoroutine(s.Realtime(1)); }, true, true},
+        {"frames and conditions are not the clock",
+         [](Seq& s) {
+             static bool never = false;
+             s.StartCoroutine(s.Frames(200));
+             s.StartCoroutine(s.When(&never));
+         },
+         false, false},
+        {"a stopped wait",
+         [](Seq& s) {
+             s.StartCoroutine(s.Waits(1));
+             s.StopAllCoroutines();
+         },
+         false, false},
+        {"a delayed destroy", [](Seq&) { Destroy(*GameObject::Create("later"), 2); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.start(seq);
+        Frames(1);
+        EXPECT_EQ(engine->scheduler().TimedWaitPending(true), c.gameTimeRuns);
+        EXPECT_EQ(engine->scheduler().TimedWaitPending(false), c.stopped);
+        Frames(150);  // every clock wait above is over
+        EXPECT_FALSE(engine->scheduler().TimedWaitPending(true));
+        seq.StopAllCoroutines();
+    }
 }
 
 TEST_F(RoutineTest, EndOfFrameFixedStepAndUntil) {

@@ -430,6 +430,25 @@ bool Scheduler::IsInvoking(const Component& owner, std::string_view method) cons
     return false;
 }
 
+bool Scheduler::TimedWaitPending(bool gameTimeRuns) const {
+    auto live = [&](const Timer& t) {
+        switch (t.kind) {
+            case Kind::Routine: {
+                const Record* r = At(t.id);
+                return r && r->token == t.token;
+            }
+            case Kind::Invoke: {
+                auto it = invokes_.find(t.id);
+                return it != invokes_.end() && it->second.every <= 0;
+            }
+            case Kind::Destroy:
+                return destroys_.count(t.id) != 0;
+        }
+        return false;
+    };
+    return real_.Any(live) || (gameTimeRuns && game_.Any(live));
+}
+
 void Scheduler::DestroyLater(Object& target, double delay) {
     const uint64_t id = nextId_++;
     destroys_[id] = RefBase(&target);

@@ -49,6 +49,12 @@ class Scheduler {
 
     void DestroyLater(Object& target, double delay);
 
+    // Whether something is still waiting on the clock to act: a sequence's timed wait, a
+    // delayed call that fires once, a delayed destroy. Game-time ones count only when
+    // `gameTimeRuns` (at time scale 0 they never come due). Repeating calls do not count: they
+    // never end. For tools that tell a game that is waiting from one that is stuck.
+    bool TimedWaitPending(bool gameTimeRuns) const;
+
     // The frame's resumption points.
     void RunDue();         // game-time and real-time waits, next-frame, until, delayed calls
     void RunFixed();       // after a fixed step
@@ -89,6 +95,16 @@ class Scheduler {
         void push(const Timer& t, double span);
         // Takes the first timer if it is due by `now`.
         bool PopDue(double now, Timer& out);
+        // Whether any timer, in no particular order, satisfies `pred`.
+        template <class F>
+        bool Any(F&& pred) const {
+            for (const Lane& l : lanes_)
+                for (const Timer& t : l.q)
+                    if (pred(t)) return true;
+            for (const Timer& t : v_)
+                if (pred(t)) return true;
+            return false;
+        }
 
       private:
         static constexpr int kLanes = 8;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/event_log.h"
 #include "platform/core/fresh_start.h"
 #include "platform/core/log.h"
 
@@ -27,6 +28,15 @@ std::string ToString(const AdRequest& r) {
            (r.answer ? "" : " refused");
 }
 
+void AdService::Note(const AdRequest& r) {
+    requests_.push_back(r);
+    if (r.call == AdCall::IsRewardedVideoAvailable)
+        EventLog::Record("ad", std::string(CallName(r.call)) + "(" + std::to_string(r.placement) +
+                                   "): " + (r.answer ? "yes" : "no"));
+    else
+        EventLog::Record("ad", ToString(r));
+}
+
 AdService& AdService::Instance() {
     static AdService service;
     return service;
@@ -39,12 +49,12 @@ void AdService::SetRewardedPlacements(const std::set<int>& placements) {
 }
 
 void AdService::LoadRewardedVideo(int placement) {
-    requests_.push_back({AdCall::LoadRewardedVideo, placement, true});
+    Note({AdCall::LoadRewardedVideo, placement, true});
 }
 
 bool AdService::IsRewardedVideoAvailable(int placement) {
     const bool yes = rewarded_.count(placement) != 0;
-    requests_.push_back({AdCall::IsRewardedVideoAvailable, placement, yes});
+    Note({AdCall::IsRewardedVideoAvailable, placement, yes});
     return yes;
 }
 
@@ -59,7 +69,7 @@ void AdService::ShowRewardedVideo(int placement) {
         Debug::Log("Ads: no " + what);
     else
         shown = true;
-    requests_.push_back({AdCall::ShowRewardedVideo, placement, shown});
+    Note({AdCall::ShowRewardedVideo, placement, shown});
     if (!shown) return;
     showing_ = ShowingAd{AdKind::RewardedVideo, placement, kRewardedSeconds, 0};
     Debug::Log("Ads: " + what);
@@ -74,7 +84,7 @@ void AdService::ShowInterstitial(int placement) {
         Debug::Log("Ads: " + what + " refused, an advert is on screen");
     else
         shown = true;
-    requests_.push_back({AdCall::ShowInterstitial, placement, shown});
+    Note({AdCall::ShowInterstitial, placement, shown});
     if (!shown) return;
     showing_ = ShowingAd{AdKind::Interstitial, placement, kInterstitialSeconds, 0};
     Debug::Log("Ads: " + what);
@@ -110,6 +120,7 @@ void AdService::Advance(double realSeconds) {
     if (done.kind != AdKind::RewardedVideo) return;
     Debug::Log("Ads: rewarded video at placement " + std::to_string(done.placement) +
                " watched to the end");
+    EventLog::Record("ad", "RewardedVideoCompleted(" + std::to_string(done.placement) + ")");
     FireCompleted();
 }
 

@@ -86,6 +86,7 @@ class AdService {
         RefBase owner;
         std::function<void()> fn;
     };
+    void Note(const AdRequest& r);  // kept here and in the run's event log
     static bool Known(int placement) { return placement >= 0 && placement < kPlacements; }
     void Prune();
     void FireCompleted();

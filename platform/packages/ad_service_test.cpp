@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/event_log.h"
 #include "platform/core/registry.h"
 #include "tests/testkit.h"
 
@@ -49,6 +50,13 @@ TEST_F(AdServiceTest, RecordsEveryRequestInOrderWithItsAnswer) {
         {AdCall::ShowInterstitial, 0, false},
     };
     EXPECT_EQ(ads.requests(), expected);
+    std::vector<std::string> events;
+    for (const EventRecord& e : EventLog::All()) events.push_back(e.kind + " " + e.details);
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "ad LoadRewardedVideo(0)", "ad IsRewardedVideoAvailable(0): no",
+                          "ad IsRewardedVideoAvailable(3): yes",
+                          "ad IsRewardedVideoAvailable(7): no", "ad ShowRewardedVideo(1) refused",
+                          "ad ShowRewardedVideo(2)", "ad ShowInterstitial(0) refused"}));
     ASSERT_TRUE(ads.showing());
     EXPECT_EQ(ads.showing()->kind, AdKind::RewardedVideo);
     EXPECT_EQ(ads.showing()->placement, 2);
@@ -89,6 +97,7 @@ TEST_F(AdServiceTest, AdvertsPlayForTheirLengthInRealTime) {
     EXPECT_FALSE(ads.showing());
     EXPECT_EQ(probe.completed, 1);
     EXPECT_TRUE(Debug::Contains("Ads: rewarded video at placement 4 watched to the end"));
+    EXPECT_EQ(EventLog::All().back().details, "RewardedVideoCompleted(4)");
 }
 
 TEST_F(AdServiceTest, HandlersDoNotOutliveTheirOwner) {

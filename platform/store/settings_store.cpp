@@ -221,6 +221,7 @@ SettingsStore::SettingsStore(const std::string& dir)
 }
 
 SettingsStore::~SettingsStore() {
+    WriteSucceeded();
     CloseDb();
 }
 
@@ -478,16 +479,37 @@ void SettingsStore::DeleteAll() {
 // One statement in autocommit mode is one transaction: when step returns DONE the commit
 // has been synced.
 void SettingsStore::Run(sqlite3_stmt* stmt, const char* verb, const std::string* key) {
-    if (sqlite3_step(stmt) != SQLITE_DONE) LogWriteError(verb, key);
+    if (sqlite3_step(stmt) != SQLITE_DONE)
+        LogWriteError(verb, key);
+    else
+        WriteSucceeded();
     // Reset even after a failure, or the next write on this statement fails too.
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
 }
 
-void SettingsStore::LogWriteError(const char* verb, const std::string* key) const {
-    std::string target = key ? "key " + *key : "all keys";
+void SettingsStore::LogWriteError(const char* verb, const std::string* key) {
     std::string why = db_ ? sqlite3_errmsg(db_) : "the store is not open";
+    if (failing_) {
+        ++unreportedFailures_;
+        return;
+    }
+    failing_ = true;
+    failingWhy_ = why;
+    std::string target = key ? "key " + *key : "all keys";
     Debug::Log("Settings store " + path_ + " cannot " + verb + " " + target + " (" + why + ")");
+}
+
+// Called with the lock held, or from the destructor when nobody else can hold it.
+void SettingsStore::WriteSucceeded() {
+    if (!failing_) return;
+    if (unreportedFailures_ > 0)
+        Debug::Log("Settings store " + path_ + ": " + std::to_string(unreportedFailures_) +
+                   " more write" + (unreportedFailures_ == 1 ? "" : "s") + " failed (" +
+                   failingWhy_ + ")");
+    failing_ = false;
+    unreportedFailures_ = 0;
+    failingWhy_.clear();
 }
 
 namespace {

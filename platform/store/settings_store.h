@@ -61,7 +61,10 @@ class SettingsStore {
     void Write(const std::string& key, Kind kind, sqlite3_stmt* bound);
     // `verb` and `key` name the write in the log; no key means every key.
     void Run(sqlite3_stmt* stmt, const char* verb, const std::string* key);
-    void LogWriteError(const char* verb, const std::string* key) const;
+    // A full disk fails every write: the first failure of a run of them is logged, the rest are
+    // counted and told in one line when a write gets through again or the store closes.
+    void LogWriteError(const char* verb, const std::string* key);
+    void WriteSucceeded();
 
     std::string path_;
     bool persistent_ = false;
@@ -70,6 +73,9 @@ class SettingsStore {
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    long long unreportedFailures_ = 0;
+    bool failing_ = false;
+    std::string failingWhy_;
     // A prepared statement is one cursor; it must not be stepped from two threads at once.
     mutable std::mutex mutex_;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -578,14 +579,58 @@ TEST_F(SettingsFallback, FailedWriteIsLoggedWithItsKeyAndLaterWritesSucceed) {
     sqlite3_close(other);
 
     auto lines = Debug::Texts();
-    ASSERT_EQ(lines.size(), 3u) << ::testing::PrintToString(lines);
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
     EXPECT_THAT(lines[0], HasSubstr("cannot save key coins (database is locked)"));
-    EXPECT_THAT(lines[1], HasSubstr("cannot delete key it's mine (database is locked)"));
-    EXPECT_THAT(lines[2], HasSubstr("cannot delete all keys (database is locked)"));
 
     store.SetInt("coins", 3);
     EXPECT_EQ(store.GetInt("coins"), 3);
-    EXPECT_EQ(Debug::Texts().size(), 3u);
+    lines = Debug::Texts();
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[1], "Settings store " + Db() + ": 2 more writes failed (database is locked)");
+    store.SetInt("coins", 4);
+    EXPECT_EQ(Debug::Texts().size(), 2u);
+}
+
+// No room left for the file to grow, as on a full disk: every write fails, and the log says so
+// once with a count instead of once per write.
+TEST_F(SettingsFallback, FullDiskIsLoggedOnceWithACount) {
+    struct Case {
+        const char* name;
+        bool recovers;  // room comes back while the store is open, or it closes still full
+    };
+    for (const Case c : {Case{"room comes back", true}, Case{"closed while full", false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir + "/" + (c.recovers ? "back" : "full");
+        std::optional<SettingsStore> store(std::in_place, folder);
+        store->SetInt("coins", 1);
+        Debug::Clear();
+        {
+            // Writes past the limit fail with EFBIG instead of raising SIGXFSZ.
+            rlimit old{};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+            auto* oldHandler = signal(SIGXFSZ, SIG_IGN);
+            rlimit full = old;
+            full.rlim_cur = 0;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+            for (int i = 0; i < 500; ++i)
+                store->SetString("k" + std::to_string(i), std::string(5000, 'x'));
+            setrlimit(RLIMIT_FSIZE, &old);
+            signal(SIGXFSZ, oldHandler);
+        }
+        auto lines = Debug::Texts();
+        ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+        EXPECT_THAT(lines[0],
+                    HasSubstr("Settings store " + folder + "/settings.db cannot save key k0 ("));
+        if (c.recovers) {
+            store->SetInt("coins", 2);
+            EXPECT_EQ(store->GetInt("coins"), 2);
+        }
+        store.reset();
+        lines = Debug::Texts();
+        ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+        EXPECT_THAT(lines[1], HasSubstr("settings.db: 499 more writes failed ("));
+        EXPECT_EQ(SettingsStore(folder).GetInt("coins"), c.recovers ? 2 : 1);
+    }
 }
 
 // --- where the file lives, and the game's facade ------------------------------------------

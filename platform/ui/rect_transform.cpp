@@ -19,8 +19,10 @@ ScreenRect RectTransform::Layout(const ScreenRect& parent) const {
     // Worked out y up from the parent's bottom-left corner, then turned to screen space.
     const float minX = anchorMin.x * parent.width, maxX = anchorMax.x * parent.width;
     const float minY = anchorMin.y * parent.height, maxY = anchorMax.y * parent.height;
-    const float w = maxX - minX + sizeDelta.x * s;
-    const float h = maxY - minY + sizeDelta.y * s;
+    // The Transform's scale grows the rectangle about its pivot, for a pulse or a pop.
+    const Vector3 k = transform().localScale();
+    const float w = (maxX - minX + sizeDelta.x * s) * k.x;
+    const float h = (maxY - minY + sizeDelta.y * s) * k.y;
     const float pivotX = minX + (maxX - minX) * pivot.x + anchoredPosition.x * s;
     const float pivotY = minY + (maxY - minY) * pivot.y + anchoredPosition.y * s;
     const float left = pivotX - pivot.x * w;

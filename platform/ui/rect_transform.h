@@ -1,7 +1,8 @@
 #pragma once
 // The UI layout of one object: where it sits in its parent's rectangle. It sits beside the
-// object's Transform, which the UI does not read: move UI with the calls below, not with
-// Transform positions.
+// object's Transform, whose position and rotation the UI does not read: move UI with the calls
+// below, not with Transform positions. The Transform's scale (x and y) does scale the
+// rectangle about its pivot, as a pulsing highlight uses it.
 #include "platform/core/engine.h"
 #include "platform/ui/ui_tree.h"
 
