@@ -36,7 +36,8 @@ struct Outcome {
     json Field(const std::string& path, const std::string& type, const std::string& field) const {
         if (const json* o = Object(path))
             for (auto& c : (*o)["components"])
-                if (c["type"] == type) return c["fields"][field];
+                if (c["type"] == type)
+                    return field == "enabled" ? c["enabled"] : c["fields"][field];
         return nullptr;
     }
 };
@@ -176,6 +177,33 @@ TEST_P(MiniGameLevels, BathTimeAtNight) {
         EXPECT_EQ(r.Active("Levels/Level14/Bathroom/TowelOn"), c.won);
         EXPECT_EQ(r.Active("Levels/Level14/Bathroom/ShampooFoam"), !c.won);
         EXPECT_FALSE(r.Active(B + "Menu"));
+    }
+}
+
+// The classroom: the teacher's quiz comes up twelve seconds into the scene, just after OK; three
+// right answers of four pass, fewer fail.
+TEST_P(MiniGameLevels, TheClassroomQuiz) {
+    const std::string Q = "Levels/Level15/Quiz/";
+    auto answers = [&](std::initializer_list<int> picks) {
+        std::ostringstream s;
+        double t = 13;
+        for (int a : picks) s << "at " << t++ << " click " << Q << "Answer" << a << "\n";
+        return s.str();
+    };
+    struct Case {
+        const char* name;
+        std::string script;
+        bool won;
+    } cases[] = {{"three right", kOk + answers({0, 1, 2, 0}), true},
+                 {"one right", kOk + answers({0, 0, 0, 0}), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome r = Play(15, c.script, 22);
+        ExpectEnd(r, c.won);
+        EXPECT_TRUE(r.Active("Levels/Level15/Quiz"));
+        EXPECT_EQ(r.Field("Levels/Level15/Quiz", "Quiz", "score"), c.won ? 3 : 1);
+        EXPECT_EQ(r.Field("Levels/Level15/Classroom/Teacher", "Animator", "enabled"), false)
+            << "the teacher froze";
     }
 }
 
