@@ -78,6 +78,11 @@ uniform vec3 ambient;
 uniform vec3 eye;
 uniform vec3 fogColor;
 uniform vec2 fogRange;
+uniform int spotCount;
+uniform vec3 spotPos[MAX_SPOTS];
+uniform vec3 spotDir[MAX_SPOTS];
+uniform vec3 spotColor[MAX_SPOTS];
+uniform vec3 spotCone[MAX_SPOTS];  // cosine of the edge, cosine where it is full, range
 out vec4 frag;
 void main() {
 #if DEPTH
@@ -98,6 +103,15 @@ void main() {
         lit = mix(0.35, 1.0, texture(shadowMap, vec3(s.xy, s.z - 0.0015)));
     vec3 hemi = ambient * mix(0.6, 1.15, n.y * 0.5 + 0.5);
     vec3 c = base.rgb * (hemi + lightColor * d * lit);
+    // Spot lights (a torch): a soft-edged cone that fades to nothing at its range.
+    for (int i = 0; i < spotCount; ++i) {
+        vec3 toLight = spotPos[i] - vWorld;
+        float dist = length(toLight);
+        vec3 l = toLight / max(dist, 1e-4);
+        float cone = smoothstep(spotCone[i].x, spotCone[i].y, dot(-l, spotDir[i]));
+        float fall = clamp(1.0 - dist / spotCone[i].z, 0.0, 1.0);
+        c += base.rgb * spotColor[i] * (max(dot(n, l), 0.0) * 0.8 + 0.2) * cone * fall * fall;
+    }
     if (lighting == 2) c = max(c, base.rgb * 0.8);
     frag = vec4(mix(c, fogColor, fog), base.a);
 #endif
@@ -121,6 +135,7 @@ void main() { frag = mix(horizon, top, clamp(vPos.y * 0.5 + 0.5, 0.0, 1.0)); }
 constexpr int kModelAttr = 3, kNormalAttr = 7, kColorAttr = 10;
 constexpr int kVertexColorAttr = 11, kJointsAttr = 12, kWeightsAttr = 13;
 constexpr int kShadowSize = 1024;
+constexpr int kMaxSpots = 4;        // the first spot lights switched on light the scene
 constexpr float kShadowReach = 45;  // metres around the point the camera looks at
 
 int LightingCode(const Shader& s) {
@@ -158,7 +173,8 @@ bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, std
     const std::string head = std::string("#version 330 core\n#define TEXTURED ") +
                              (textured ? "1" : "0") + "\n#define SKINNED " + (skinned ? "1" : "0") +
                              "\n#define DEPTH " + (depth ? "1" : "0") + "\n#define PALETTE " +
-                             std::to_string(Model::kMaxPalette) + "\n";
+                             std::to_string(Model::kMaxPalette) + "\n#define MAX_SPOTS " +
+                             std::to_string(kMaxSpots) + "\n";
     if (!program.Build((head + kLitVs).c_str(), (head + kLitFs).c_str(), error)) return false;
     lightViewProj = program.Uniform("lightViewProj");
     shadowMap = program.Uniform("shadowMap");
@@ -172,6 +188,11 @@ bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, std
     ambient = program.Uniform("ambient");
     tex = program.Uniform("tex");
     lighting = program.Uniform("lighting");
+    spotCount = program.Uniform("spotCount");
+    spotPos = program.Uniform("spotPos");
+    spotDir = program.Uniform("spotDir");
+    spotColor = program.Uniform("spotColor");
+    spotCone = program.Uniform("spotCone");
     return true;
 }
 
@@ -356,6 +377,24 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
             lightColor = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
             break;
         }
+    float spotPos[kMaxSpots * 3], spotDir[kMaxSpots * 3], spotColor[kMaxSpots * 3],
+        spotCone[kMaxSpots * 3];
+    int spots = 0;
+    for (const Light* l : Light::Live()) {
+        if (l->lightType != LightType::Spot || spots == kMaxSpots) continue;
+        const Vector3 pos = l->transform().position();
+        const Vector3 dir = glm::normalize(l->transform().forward());
+        const Vector3 col = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
+        const float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
+        const float cone[3] = {std::cos(half), std::cos(half * 0.7f), std::max(l->range, 0.01f)};
+        for (int k = 0; k < 3; ++k) {
+            spotPos[spots * 3 + k] = pos[k];
+            spotDir[spots * 3 + k] = dir[k];
+            spotColor[spots * 3 + k] = col[k];
+            spotCone[spots * 3 + k] = cone[k];
+        }
+        ++spots;
+    }
 
     opaque_.clear();
     transparent_.clear();
@@ -507,6 +546,13 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
         glUniform2f(p.fogRange, fogEnd * 0.35f, fogEnd);
         glUniform1i(p.tex, 0);
         glUniform1i(p.shadowMap, 1);
+        glUniform1i(p.spotCount, spots);
+        if (spots > 0) {
+            glUniform3fv(p.spotPos, spots, spotPos);
+            glUniform3fv(p.spotDir, spots, spotDir);
+            glUniform3fv(p.spotColor, spots, spotColor);
+            glUniform3fv(p.spotCone, spots, spotCone);
+        }
     }
     bound_ = -1;
     for (size_t r = 0; r < opaqueRuns; ++r) DrawRun(runs_[r].first, runs_[r].count, false);

@@ -48,6 +48,7 @@ class SceneDrawer {
         GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, tex = -1, lighting = -1;
         GLint lightViewProj = -1, shadowMap = -1, eye = -1, fogColor = -1, fogRange = -1,
               palette = -1;
+        GLint spotCount = -1, spotPos = -1, spotDir = -1, spotColor = -1, spotCone = -1;
         bool Build(bool textured, bool skinned, bool depth, std::string& error);
     };
     // What one renderer contributes to an instanced draw.
