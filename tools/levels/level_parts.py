@@ -1,3 +1,6 @@
+"""Pieces the mini-game levels' generators share: UI rectangles, labels, big buttons, bars,
+canvases, posed animators, the level manager and a checkpoint pair that opens the next part.
+Each levelN.py writes assets/templates/levels/levelN.json: python3 tools/levels/level9.py OUT."""
 import json
 def rect(ax, ay, w, h, px=None, py=None):
     return {"type": "RectTransform", "fields": {"anchorMin": [ax, ay], "anchorMax": [ax, ay],
