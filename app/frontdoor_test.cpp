@@ -69,7 +69,7 @@ class FrontDoor : public ::testing::Test {
 };
 
 constexpr int kButtons = 18;  // three rows of six
-constexpr int kBuilt = 13;    // levels with content; the rest are locked placeholders
+constexpr int kBuilt = 15;    // levels with content; the rest are locked placeholders
 
 std::string LevelButton(int n) {
     return "LevelSelection/Levels/Level" + std::to_string(n);
@@ -467,7 +467,7 @@ TEST_F(FrontDoor, ProgressStoredByTheTwelveLevelGameKeepsItsMeaning) {
         int lit;  // the button lit as the next to play, 0 for none
     };
     const Case cases[] = {
-        {9, 7, 8}, {13, 13, 0},  // the last of the twelve won and its next-level button pressed
+        {9, 7, 8}, {13, 13, 14},  // the last of the twelve won and its next-level button pressed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("openlevel " + std::to_string(c.openlevel));
