@@ -435,7 +435,8 @@ TEST_F(FrontDoor, TheTorchLightsAConeInTheDarkHouse) {
                 if (test::Pixel p = pic.At(x, y); p.r + p.g + p.b > 420) ++lit;
         return static_cast<double>(lit) / all;
     };
-    EXPECT_GT(bright(530, 780, 360, 460), 0.12) << "the beam on the floor";
+    // Seen over the monster's shoulder, the beam lies just ahead of it.
+    EXPECT_GT(bright(450, 720, 430, 480), 0.12) << "the beam on the floor";
     EXPECT_LT(bright(800, 1000, 500, 640), 0.02) << "the dark room beside it";
     EXPECT_LT(bright(420, 500, 500, 640), 0.02) << "the dark wall in front";
 }
