@@ -97,6 +97,9 @@ Options of every mode (the game, --headless, --screenshot, --bench-frames):
                       at SECONDS key NAME down|up|tap
                       at SECONDS drag PATH to PATH
                       at SECONDS place PATH X Y Z
+                      at SECONDS tap PATH        (a click it may refuse: hidden, dimmed)
+                      at SECONDS press PATH      (a finger kept down on it)
+                      at SECONDS release PATH    (that finger lifted)
                     PATH is an object's hierarchy path (HUD/PausePopup/Resume), NAME a key's
                     SDL name (0, 1, Escape, F). SECONDS count from the start of the run.
   --dump FILE       after the run, write the whole scene as JSON, with the events of the run
@@ -104,6 +107,7 @@ Options of every mode (the game, --headless, --screenshot, --bench-frames):
                     writes) in order under "events"
   --trace           print each of those events as a log line when it happens
   --ads LIST        placements (0 to 4) that have a rewarded video, e.g. 2,3 (default none)
+  --ad-cap SECONDS  seconds of play between two interstitials shown (default 90; 0: no cap)
   --store-host HOST host of the store page the rate button opens (default play.google.com);
                     anything but a bare host name keeps the default
 Options of the game, --headless and --screenshot:
@@ -119,9 +123,9 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
     Options o;
     o.assetsDir = defaultAssets;
     static const std::vector<std::string> kValued = {
-        "--scene",      "--frames",       "--seconds", "--dt",         "--seed",
-        "--data-dir",   "--assets",       "--script",  "--dump",       "--validate",
-        "--screenshot", "--bench-frames", "--ads",     "--store-host", "--monkey"};
+        "--scene",  "--frames",     "--seconds", "--dt",       "--seed",       "--data-dir",
+        "--assets", "--script",     "--dump",    "--validate", "--screenshot", "--bench-frames",
+        "--ads",    "--store-host", "--monkey",  "--ad-cap"};
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i], value;
         bool hasValue = false;
@@ -183,6 +187,8 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
             if (o.monkey == 0) throw UsageError("--monkey needs at least 1 event");
         } else if (flag == "--ads")
             o.rewardedAds = ParsePlacements(flag, value);
+        else if (flag == "--ad-cap")
+            o.adCap = ParseDouble(flag, value, 0);
         else if (flag == "--store-host")
             o.storeHost = value;
     }
@@ -224,9 +230,13 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
         std::string rest;
         std::getline(ls, rest);
         rest = Trim(rest);
-        if (verb == "click") {
-            c.kind = ScriptCommand::Click;
-            if (rest.empty()) fail("click needs an object's path");
+        if (verb == "click" || verb == "tap") {
+            c.kind = verb == "click" ? ScriptCommand::Click : ScriptCommand::TapAt;
+            if (rest.empty()) fail(verb + " needs an object's path");
+            c.path = rest;
+        } else if (verb == "press" || verb == "release") {
+            c.kind = verb == "press" ? ScriptCommand::Press : ScriptCommand::Release;
+            if (rest.empty()) fail(verb + " needs an object's path");
             c.path = rest;
         } else if (verb == "key") {
             c.kind = ScriptCommand::Key;
@@ -275,7 +285,8 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
             }
             c.path = Trim(rest.substr(0, starts[starts.size() - 3]));
         } else {
-            fail("unknown command '" + verb + "' (expected click, key, drag or place)");
+            fail("unknown command '" + verb +
+                 "' (expected click, tap, press, release, key, drag or place)");
         }
         out.push_back(std::move(c));
     }

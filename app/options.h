@@ -27,6 +27,7 @@ struct Options {
     long long benchFrames = 0;             // --bench-frames N
     long long monkey = 0;                  // --monkey N: random events to play
     std::set<int> rewardedAds;             // --ads 2,3: placements with a rewarded video
+    double adCap = 90;                     // --ad-cap S: seconds of play between interstitials
     std::optional<std::string> storeHost;  // --store-host HOST
 };
 
@@ -41,7 +42,7 @@ std::string HelpText();
 struct ScriptCommand {
     int line = 0;
     double at = 0;
-    enum Kind { Click, Key, Drag, Place } kind = Click;
+    enum Kind { Click, TapAt, Key, Drag, Place, Press, Release } kind = Click;
     std::string path, path2;  // drag: from, to
     std::string key;
     enum KeyAction { Down, Up, Tap } action = Tap;

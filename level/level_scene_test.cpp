@@ -30,7 +30,7 @@ class LevelSceneTest : public LevelTest {
     }
     // The level chosen in the store, as the level selection leaves it, then its scene; level 1's
     // tutorial pages were seen on an earlier run.
-    void OpenLevel(int n, int open = 13) {
+    void OpenLevel(int n, int open = 15) {
         PlayerPrefs::SetInt("p1", 1);
         PlayerPrefs::SetInt("openlevel", open);
         PlayerPrefs::SetInt("key", n);
@@ -52,7 +52,7 @@ class LevelSceneTest : public LevelTest {
 };
 
 TEST_F(LevelSceneTest, EachLevelOpensWithItsOwnObjectives) {
-    for (int n = 1; n <= 13; ++n) {
+    for (int n = 1; n <= 15; ++n) {
         SCOPED_TRACE(n);
         OpenLevel(n);
         ASSERT_TRUE(LevelManager::instance);
@@ -163,22 +163,22 @@ TEST_F(LevelSceneTest, KeyZeroFailsAndThePopupsLeadOn) {
 }
 
 TEST_F(LevelSceneTest, NextAfterTheLastLevelLeadsToTheLevelSelectionWithNothingPastIt) {
-    OpenLevel(13, 13);
+    OpenLevel(15, 15);
     Play();
     Release("1");
     Until([&] { return Active("PopCanvas/LevelUpPopup"); });
     Tap("PopCanvas/LevelUpPopup/Next");
     Frames(2);
     EXPECT_EQ(SceneManager::activeSceneName(), "levelselecion");
-    EXPECT_EQ(PlayerPrefs::GetInt("openlevel"), 13);
-    EXPECT_EQ(PlayerPrefs::GetInt("key"), 13);
+    EXPECT_EQ(PlayerPrefs::GetInt("openlevel"), 15);
+    EXPECT_EQ(PlayerPrefs::GetInt("key"), 15);
 }
 
 TEST_F(LevelSceneTest, AStoredLevelWithNoContentReturnsToTheLevelSelection) {
-    for (int key : {14, 0}) {
+    for (int key : {16, 0}) {
         SCOPED_TRACE(key);
         Debug::Clear();
-        OpenLevel(key, 13);
+        OpenLevel(key, 15);
         Frames(1);
         EXPECT_EQ(SceneManager::activeSceneName(), "levelselecion");
         EXPECT_EQ(Debug::Count("Level " + std::to_string(key) +
@@ -257,6 +257,30 @@ TEST_F(LevelSceneTest, TheMonsterWalksAndStopsWhenTheControlsAreTaken) {
     const Vector3 stopped = monster.position();
     Seconds(0.5);
     EXPECT_LT(glm::length(monster.position() - stopped), 0.05f) << "letting go stops it";
+}
+
+// Buttons that can be on screen together never overlap, so a thumb meant for one never lands on
+// the other: the driving buttons, and the on-foot ones of the fighting levels.
+TEST_F(LevelSceneTest, ButtonsShownTogetherDoNotOverlap) {
+    OpenLevel(1);
+    const std::pair<const char*, const char*> pairs[] = {
+        {"VehicleCanvas/GetOutOfCar", "VehicleCanvas/Gas"},
+        {"VehicleCanvas/GetOutOfCar", "VehicleCanvas/Brake"},
+        {"VehicleCanvas/Brake", "VehicleCanvas/Gas"},
+        {"HUD/ActionButton", "PlayerControls/Attacks/Attack3"},
+        {"HUD/ActionButton", "PlayerControls/SitInCar"},
+        {"HUD/ActionButton", "HUD/Minimap"},
+        {"HUD/ActionButton", "PlayerControls/Attacks/Attack2"},
+        {"PlayerControls/SitInCar", "PlayerControls/Attacks/Attack2"},
+        {"PlayerControls/SitInCar", "PlayerControls/Attacks/Attack3"},
+        {"PlayerControls/SitInCar", "PlayerControls/Joystick"},
+    };
+    for (auto [a, b] : pairs) {
+        const ScreenRect ra = ui::RectOf(Obj(a)), rb = ui::RectOf(Obj(b));
+        const bool apart = ra.x + ra.width <= rb.x || rb.x + rb.width <= ra.x ||
+                           ra.y + ra.height <= rb.y || rb.y + rb.height <= ra.y;
+        EXPECT_TRUE(apart) << a << " overlaps " << b;
+    }
 }
 
 // A walker on the level's ground reaches a point ten units off whether it starts at the world's
