@@ -3,7 +3,7 @@ from level_parts import *
 n = 17
 def box(size, trigger=True):
     return {"type": "BoxCollider", "fields": {"isTrigger": trigger, "size": list(size)}}
-jogger_anim = {"type": "Animator", "fields": {"controller": anim(["bana"], {"bana": "Slip"})}}
+jogger_anim = anim(["bana"], {"bana": "Slip"})
 monster_ref = {"ref": "monster"}
 park = {"name": "Park", "children": [
     mesh("Lawn", (0, 0.02, 0), (40, 0.04, 40), "cube", (0.35, 0.65, 0.3)),
