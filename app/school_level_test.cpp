@@ -85,9 +85,9 @@ const std::string kOk = "at 12 click PopCanvas/StartOK\n";
 TEST_P(SchoolLevel, SneakingPastTheTeachers) {
     const std::string T = "Levels/Level11/";
     const std::string sneak = kOk +
-                              "at 13 place Monster -14 1.5 -10\nat 15 place Monster -14 1.5 6\n" +
-                              "at 17 place Monster 0 1.5 14\n";
-    const std::string caught = kOk + "at 13 place Monster 0 1.5 -8\n";
+                              "at 13 place Monster -14 1.5 -6\nat 15 place Monster -14 1.5 10\n" +
+                              "at 17 place Monster 0 1.5 18\n";
+    const std::string caught = kOk + "at 13 place Monster 0 1.5 -3\n";
     struct Case {
         const char* name;
         std::string script;
@@ -102,23 +102,24 @@ TEST_P(SchoolLevel, SneakingPastTheTeachers) {
         Outcome r = Play(11, c.script, 24, c.mode);
         ExpectEnd(r, c.won);
         EXPECT_EQ(r.Field(T + "Headteacher", "teachercaught11", "x"), c.mode == 4 ? 5 : 2);
-        EXPECT_EQ(r.Logged("follow"), !c.won);
+        EXPECT_EQ(r.Logged("follow"), !c.won && c.mode == 2) << "a hard teacher reaches at once";
         EXPECT_EQ(r.Active(T + "FailCamera/CaughtCanvas"), !c.won);
     }
 }
 
-// Caught, the player takes the failure screen's "Try again": the monster is back at the start
-// of the corridors and play goes on, and the exit still wins.
+// Caught, the player takes the failure screen's "Try again": the failure screen and camera go,
+// the monster is back at the start of the corridors and can walk on.
 TEST_P(SchoolLevel, TryAgainAfterACatch) {
     const std::string T = "Levels/Level11/";
     Outcome r = Play(11,
-                     kOk + "at 13 place Monster 0 1.5 -8\nat 22 click " + T +
-                         "FailCamera/CaughtCanvas/Resume\nat 23 place Monster -14 1.5 -10\n" +
-                         "at 25 place Monster -14 1.5 6\nat 27 place Monster 0 1.5 14\n",
+                     kOk + "at 13 place Monster 0 1.5 -3\nat 22 click " + T +
+                         "FailCamera/CaughtCanvas/Resume\nat 23 place Monster -14 1.5 -6\n" +
+                         "at 25 place Monster -14 1.5 10\nat 27 place Monster 0 1.5 18\n",
                      34, 3);
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_FALSE(r.Active(T + "FailCamera"));
     EXPECT_FALSE(r.Active("PopCanvas/LevelFailPopup"));
+    EXPECT_TRUE(r.Logged("follow"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SchoolLevel, ::testing::Values(1, 7));
