@@ -119,7 +119,9 @@ TEST_P(SchoolLevel, TryAgainAfterACatch) {
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_FALSE(r.Active(T + "FailCamera"));
     EXPECT_FALSE(r.Active("PopCanvas/LevelFailPopup"));
-    EXPECT_TRUE(r.Logged("follow"));
+    const json* monster = r.Object("Monster");
+    ASSERT_TRUE(monster);
+    EXPECT_EQ((*monster)["position"], json::array({0, 1.5, 18}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SchoolLevel, ::testing::Values(1, 7));
