@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/options.h"
+#include "app/played_run.h"
 #include "platform/store/settings_store.h"
 #include "tests/picture.h"
 #include "tests/testkit.h"
@@ -19,26 +20,6 @@ namespace bb::app {
 namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-struct Outcome {
-    int code = -1;
-    std::string out;
-    json dump;
-    bool Logged(const std::string& text) const {
-        return out.find("] " + text + "\n") != std::string::npos;
-    }
-    const json* Object(const std::string& path) const {
-        for (auto& o : dump["objects"])
-            if (o["path"] == path) return &o;
-        return nullptr;
-    }
-    const json* Component(const std::string& path, const std::string& type) const {
-        if (const json* o = Object(path))
-            for (auto& c : (*o)["components"])
-                if (c["type"] == type) return &c;
-        return nullptr;
-    }
-};
 
 class FrontDoor : public ::testing::Test {
   protected:
@@ -53,12 +34,7 @@ class FrontDoor : public ::testing::Test {
                                 " --data-dir " + data.string() + " --script " +
                                 (dir / "script.txt").string() + " --dump " + dump + " " + more +
                                 " 2>&1";
-        Outcome r;
-        auto run = test::RunCommand(cmd);
-        r.code = run.code;
-        r.out = std::move(run.out);
-        if (std::ifstream in(dump); in) r.dump = json::parse(in, nullptr, false);
-        return r;
+        return Outcome::Run(cmd, dump);
     }
     // The store as the next run will find it.
     int Stored(const std::string& key) { return SettingsStore(data.string()).GetInt(key); }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/played_run.h"
 #include "platform/store/settings_store.h"
 #include "tests/testkit.h"
 
@@ -16,31 +17,6 @@ namespace bb::app {
 namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-struct Outcome {
-    int code = -1;
-    std::string out;
-    json dump;
-    bool Logged(const std::string& text) const {
-        return out.find("] " + text + "\n") != std::string::npos;
-    }
-    bool Active(const std::string& path) const {
-        const json* o = Object(path);
-        return o && (*o)["activeInHierarchy"] == true;
-    }
-    const json* Object(const std::string& path) const {
-        for (auto& o : dump["objects"])
-            if (o["path"] == path) return &o;
-        return nullptr;
-    }
-    json Field(const std::string& path, const std::string& type, const std::string& field) const {
-        if (const json* o = Object(path))
-            for (auto& c : (*o)["components"])
-                if (c["type"] == type)
-                    return field == "enabled" ? c["enabled"] : c["fields"][field];
-        return nullptr;
-    }
-};
 
 class MiniGameLevels : public ::testing::TestWithParam<int> {
   protected:
@@ -59,12 +35,7 @@ class MiniGameLevels : public ::testing::TestWithParam<int> {
                                 std::to_string(GetParam()) + " --data-dir " + data.string() +
                                 " --script " + (dir / "script.txt").string() + " --dump " + dump +
                                 " --seconds " + std::to_string(seconds) + " 2>&1";
-        Outcome r;
-        auto run = test::RunCommand(cmd);
-        r.code = run.code;
-        r.out = std::move(run.out);
-        if (std::ifstream in(dump); in) r.dump = json::parse(in, nullptr, false);
-        return r;
+        return Outcome::Run(cmd, dump);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/played_run.h"
 #include "platform/store/settings_store.h"
 #include "tests/testkit.h"
 
@@ -14,27 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Played {
-    int code = -1;
-    std::string out;
-    json dump;
-    bool Logged(const std::string& text) const {
-        return out.find("] " + text + "\n") != std::string::npos;
-    }
-    const json* Object(const std::string& path) const {
-        for (auto& o : dump["objects"])
-            if (o["path"] == path) return &o;
-        return nullptr;
-    }
-    bool Active(const std::string& path) const {
-        const json* o = Object(path);
-        return o && (*o)["activeInHierarchy"] == true;
-    }
-    double Z(const std::string& path) const {
-        const json* o = Object(path);
-        return o ? (*o)["position"][2].get<double>() : 0;
-    }
-};
+using Played = Outcome;
 
 class Missions : public ::testing::Test {
   protected:
@@ -53,12 +34,7 @@ class Missions : public ::testing::Test {
             std::string(BB_BRUMBOLT) + " --headless --scene levelselecion --seed 7 --data-dir " +
             data.string() + " --script " + (dir / "script.txt").string() + " --dump " + dump +
             " --seconds " + std::to_string(seconds) + " 2>&1";
-        Played r;
-        auto run = test::RunCommand(cmd);
-        r.code = run.code;
-        r.out = std::move(run.out);
-        if (std::ifstream in(dump); in) r.dump = json::parse(in, nullptr, false);
-        return r;
+        return Outcome::Run(cmd, dump);
     }
     int Stored(const std::string& key) { return SettingsStore(data.string()).GetInt(key); }
 };

@@ -1,0 +1,57 @@
+#pragma once
+// A headless run of the brumbolt program as a test sees it afterwards: its exit code, what it
+// printed and the scene it dumped, with the lookups the playthrough tests ask of that dump.
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/testkit.h"
+
+namespace bb::app {
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    nlohmann::json dump;
+
+    // Runs `command` (which writes its dump to `dumpFile`) and reads back what it left.
+    static Outcome Run(const std::string& command, const std::string& dumpFile) {
+        Outcome r;
+        auto run = test::RunCommand(command);
+        r.code = run.code;
+        r.out = std::move(run.out);
+        if (std::ifstream in(dumpFile); in) r.dump = nlohmann::json::parse(in, nullptr, false);
+        return r;
+    }
+    bool Logged(const std::string& text) const {
+        return out.find("] " + text + "\n") != std::string::npos;
+    }
+    const nlohmann::json* Object(const std::string& path) const {
+        for (auto& o : dump["objects"])
+            if (o["path"] == path) return &o;
+        return nullptr;
+    }
+    const nlohmann::json* Component(const std::string& path, const std::string& type) const {
+        if (const nlohmann::json* o = Object(path))
+            for (auto& c : (*o)["components"])
+                if (c["type"] == type) return &c;
+        return nullptr;
+    }
+    bool Active(const std::string& path) const {
+        const nlohmann::json* o = Object(path);
+        return o && (*o)["activeInHierarchy"] == true;
+    }
+    // A field of the first component of `type`, or "enabled" for whether it is switched on.
+    nlohmann::json Field(const std::string& path, const std::string& type,
+                         const std::string& field) const {
+        if (const nlohmann::json* c = Component(path, type))
+            return field == "enabled" ? (*c)["enabled"] : (*c)["fields"][field];
+        return nullptr;
+    }
+    double Z(const std::string& path) const {
+        const nlohmann::json* o = Object(path);
+        return o ? (*o)["position"][2].get<double>() : 0;
+    }
+};
+
+}  // namespace bb::app
