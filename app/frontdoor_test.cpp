@@ -69,7 +69,7 @@ class FrontDoor : public ::testing::Test {
 };
 
 constexpr int kButtons = 18;  // three rows of six
-constexpr int kBuilt = 13;    // levels with content; the rest are locked placeholders
+constexpr int kBuilt = 15;    // levels with content; the rest are locked placeholders
 
 std::string LevelButton(int n) {
     return "LevelSelection/Levels/Level" + std::to_string(n);
@@ -328,6 +328,106 @@ TEST_F(FrontDoor, TheFightingLevelsAreWonOnTheTallyAndLostOnTheTimerOrTheHealthB
     }
 }
 
+// The dark house from the level selection: the torch on, each item found, picked up and taken
+// in hand in turn, used at its place, the lights back and the box brought to the friend; every
+// objective counts and the level is won. Left standing in the dark, the key's timer runs out.
+TEST_F(FrontDoor, TheDarkHouseIsWonAlongTheItemChainAndLostOnTheTimer) {
+    // "@" is the level's own canvas.
+    std::string walk =
+        "at 11 click PopCanvas/StartOK\n"
+        "at 12 click @TorchOn\n"
+        "at 12.5 place Monster -27 1.5 3\n"
+        "at 13.5 click @PickKey\n"
+        "at 14 click @Bag\n"
+        "at 14.5 click @InventoryPanel/Key\n"
+        "at 15 place Monster -25 1.5 5.6\n"
+        "at 16 click @Hand\n"
+        "at 17 place Monster -27 1.5 10\n"
+        "at 18 click @PickSpear\n"
+        "at 18.5 click @Bag\n"
+        "at 19 click @InventoryPanel/Spear\n"
+        "at 19.5 place Monster -22 1.5 13\n"
+        "at 20.5 click @PickAxe\n"
+        "at 21 click @Bag\n"
+        "at 21.5 click @InventoryPanel/Axe\n"
+        "at 22 place Monster -12 1.5 3\n"
+        "at 23 click @PickFirstAid\n"
+        "at 23.5 click @Bag\n"
+        "at 24 click @InventoryPanel/FirstAid\n"
+        "at 24.5 place Monster -17 1.5 11\n"
+        "at 25.5 click @FirstAidAction\n"
+        "at 26 place Monster -11.5 1.5 13\n"
+        "at 27 click @PickFuse\n"
+        "at 27.5 click @Bag\n"
+        "at 28 click @InventoryPanel/Fuse\n"
+        "at 28.5 place Monster -11.5 1.5 4.5\n"
+        "at 29.5 click @FuseButton\n"
+        "at 30 place Monster -25 1.5 12\n"
+        "at 31 click @PickBowl\n"
+        "at 31.5 click @Bag\n"
+        "at 32 click @InventoryPanel/Bowl\n"
+        "at 32.5 place Monster -16 1.5 9.5\n"
+        "at 33.5 click @Drop\n"
+        "at 37 place Monster -17 1.5 3\n"
+        "at 37.5 click @Bag\n"
+        "at 38 click @InventoryPanel/FirstAid\n"
+        "at 39 click @Last\n";
+    for (size_t at; (at = walk.find('@')) != std::string::npos;)
+        walk.replace(at, 1, "Levels/Level8/DarkCanvas/");
+    const std::string ok = "at 11 click PopCanvas/StartOK\n";
+    struct Case {
+        std::string script;
+        bool won;
+        double seconds;
+    };
+    const Case cases[] = {{walk, true, 41}, {ok, false, 58}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.won ? "won" : "lost");
+        Store("openlevel", 12);
+        Outcome r = Play("levelselecion", "at 0.1 click " + LevelButton(8) + "\n" + c.script,
+                         "--seed 8 --seconds " + std::to_string(c.seconds));
+        ASSERT_EQ(r.code, 0) << r.out;
+        EXPECT_EQ((*r.Object("PopCanvas/LevelUpPopup"))["activeSelf"], c.won) << r.out;
+        EXPECT_EQ((*r.Object("PopCanvas/LevelFailPopup"))["activeSelf"], !c.won) << r.out;
+        const json* manager = r.Component("Levels/Level8/LevelManager", "LevelManager");
+        ASSERT_TRUE(manager);
+        // The last mission wins the level and then reports its objective, which an ended level
+        // no longer counts: all ten before it are.
+        EXPECT_EQ((*manager)["fields"]["ObjectiveCompleted"], c.won ? 10 : 0);
+        EXPECT_EQ((*r.Object("Levels/Level8/Power/HouseLights"))["activeSelf"], c.won);
+    }
+}
+
+// In the dark house with the torch on, the beam lights the floor ahead of the monster while the
+// rooms around it stay dark. Long frames: the picture is of where things stand, not how they got
+// there.
+TEST_F(FrontDoor, TheTorchLightsAConeInTheDarkHouse) {
+    Store("openlevel", 12);
+    std::ofstream(dir / "shot.txt") << "at 0.1 click " << LevelButton(8)
+                                    << "\nat 11 click PopCanvas/StartOK\n"
+                                       "at 12 click Levels/Level8/DarkCanvas/TorchOn\n"
+                                       "at 12.5 place Monster -27 1.5 3\n";
+    const std::string file = (dir / "dark.png").string();
+    const auto run =
+        test::RunCommand(std::string(BB_BRUMBOLT) + " --screenshot " + file +
+                         " --seconds 14 --dt 0.1 --scene levelselecion --data-dir " +
+                         data.string() + " --script " + (dir / "shot.txt").string() + " 2>&1");
+    ASSERT_EQ(run.code, 0) << run.out;
+    test::Picture pic(file);
+    ASSERT_TRUE(pic.ok()) << pic.error();
+    // The share of bright pixels in a box of the picture.
+    auto bright = [&](int x0, int x1, int y0, int y1) {
+        int lit = 0, all = 0;
+        for (int x = x0; x < x1; x += 4)
+            for (int y = y0; y < y1; y += 4, ++all)
+                if (test::Pixel p = pic.At(x, y); p.r + p.g + p.b > 420) ++lit;
+        return static_cast<double>(lit) / all;
+    };
+    EXPECT_GT(bright(530, 780, 360, 460), 0.12) << "the beam on the floor";
+    EXPECT_LT(bright(800, 1000, 500, 640), 0.02) << "the dark room beside it";
+    EXPECT_LT(bright(420, 500, 500, 640), 0.02) << "the dark wall in front";
+}
+
 // Three frames into the loading screen: drawn once, the load started, its first stage (progress
 // 0.1) shown three times over.
 TEST_F(FrontDoor, TheLoadingBarRunsAheadOfTheLoad) {
@@ -367,7 +467,7 @@ TEST_F(FrontDoor, ProgressStoredByTheTwelveLevelGameKeepsItsMeaning) {
         int lit;  // the button lit as the next to play, 0 for none
     };
     const Case cases[] = {
-        {9, 7, 8}, {13, 13, 0},  // the last of the twelve won and its next-level button pressed
+        {9, 7, 8}, {13, 13, 14},  // the last of the twelve won and its next-level button pressed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("openlevel " + std::to_string(c.openlevel));

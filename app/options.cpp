@@ -97,6 +97,9 @@ Options of every mode (the game, --headless, --screenshot, --bench-frames):
                       at SECONDS key NAME down|up|tap
                       at SECONDS drag PATH to PATH
                       at SECONDS place PATH X Y Z
+                      at SECONDS tap PATH        (a click it may refuse: hidden, dimmed)
+                      at SECONDS press PATH      (a finger kept down on it)
+                      at SECONDS release PATH    (that finger lifted)
                     PATH is an object's hierarchy path (HUD/PausePopup/Resume), NAME a key's
                     SDL name (0, 1, Escape, F). SECONDS count from the start of the run.
   --dump FILE       after the run, write the whole scene as JSON, with the events of the run
@@ -224,9 +227,13 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
         std::string rest;
         std::getline(ls, rest);
         rest = Trim(rest);
-        if (verb == "click") {
-            c.kind = ScriptCommand::Click;
-            if (rest.empty()) fail("click needs an object's path");
+        if (verb == "click" || verb == "tap") {
+            c.kind = verb == "click" ? ScriptCommand::Click : ScriptCommand::TapAt;
+            if (rest.empty()) fail(verb + " needs an object's path");
+            c.path = rest;
+        } else if (verb == "press" || verb == "release") {
+            c.kind = verb == "press" ? ScriptCommand::Press : ScriptCommand::Release;
+            if (rest.empty()) fail(verb + " needs an object's path");
             c.path = rest;
         } else if (verb == "key") {
             c.kind = ScriptCommand::Key;
@@ -275,7 +282,8 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
             }
             c.path = Trim(rest.substr(0, starts[starts.size() - 3]));
         } else {
-            fail("unknown command '" + verb + "' (expected click, key, drag or place)");
+            fail("unknown command '" + verb +
+                 "' (expected click, tap, press, release, key, drag or place)");
         }
         out.push_back(std::move(c));
     }

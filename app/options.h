@@ -41,7 +41,7 @@ std::string HelpText();
 struct ScriptCommand {
     int line = 0;
     double at = 0;
-    enum Kind { Click, Key, Drag, Place } kind = Click;
+    enum Kind { Click, TapAt, Key, Drag, Place, Press, Release } kind = Click;
     std::string path, path2;  // drag: from, to
     std::string key;
     enum KeyAction { Down, Up, Tap } action = Tap;

@@ -53,10 +53,21 @@ class ScriptPlayer : public System {
     void ProcessInput() override {
         auto clicks = std::move(clicks_);
         clicks_.clear();
-        for (auto& [line, target] : clicks) {
+        for (auto& [line, target, refusable] : clicks) {
             auto* g = static_cast<GameObject*>(target.object());
             if (!g) continue;
-            if (!Pointer::Click(*g)) Fail(line, "nothing at '" + g->path() + "' took the click");
+            if (!Pointer::Click(*g) && !refusable)
+                Fail(line, "nothing at '" + g->path() + "' took the click");
+        }
+        auto holds = std::move(holds_);
+        holds_.clear();
+        for (auto& h : holds) {
+            auto* g = static_cast<GameObject*>(h.target.object());
+            if (!g) continue;
+            const bool taken = h.down ? Pointer::Hold(*g) : Pointer::LetGo(*g);
+            if (!taken)
+                Fail(h.line, h.down ? "nothing at '" + g->path() + "' could be pressed"
+                                    : "no finger is down to lift");
         }
         auto drags = std::move(drags_);
         drags_.clear();
@@ -70,6 +81,11 @@ class ScriptPlayer : public System {
     int failures() const { return failures_; }
 
   private:
+    struct PendingHold {
+        int line;
+        RefBase target;
+        bool down;
+    };
     struct PendingDrag {
         int line;
         RefBase from, to;
@@ -95,8 +111,13 @@ class ScriptPlayer : public System {
                     if (!g->activeInHierarchy())
                         Fail(c.line, "'" + c.path + "' is not active");
                     else
-                        clicks_.push_back({c.line, RefBase(g)});
+                        clicks_.push_back({c.line, RefBase(g), false});
                 }
+                break;
+            // A finger tapping where a control is, whether or not it can be used now: a game
+            // that lights one of several buttons is played blind by tapping them all.
+            case ScriptCommand::TapAt:
+                if (auto* g = Resolve(c, c.path)) clicks_.push_back({c.line, RefBase(g), true});
                 break;
             case ScriptCommand::Drag: {
                 auto* a = Resolve(c, c.path);
@@ -104,6 +125,11 @@ class ScriptPlayer : public System {
                 if (a && b) drags_.push_back({c.line, RefBase(a), RefBase(b)});
                 break;
             }
+            case ScriptCommand::Press:
+            case ScriptCommand::Release:
+                if (auto* g = Resolve(c, c.path))
+                    holds_.push_back({c.line, RefBase(g), c.kind == ScriptCommand::Press});
+                break;
             case ScriptCommand::Place:
                 if (auto* g = Resolve(c, c.path)) g->transform().SetPosition({c.x, c.y, c.z});
                 break;
@@ -115,7 +141,13 @@ class ScriptPlayer : public System {
     std::string file_;
     size_t next_ = 0;
     std::vector<std::string> releaseNext_;
-    std::vector<std::pair<int, RefBase>> clicks_;
+    struct PendingClick {
+        int line;
+        RefBase target;
+        bool refusable;
+    };
+    std::vector<PendingClick> clicks_;
+    std::vector<PendingHold> holds_;
     std::vector<PendingDrag> drags_;
     int failures_ = 0;
 };

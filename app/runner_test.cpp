@@ -68,7 +68,11 @@ TEST(Options, ScriptErrorsNameTheLine) {
         std::string error;
     };
     const Case cases[] = {
-        {"at 1 clik A", "s.txt:1: unknown command 'clik' (expected click, key, drag or place)"},
+        {"at 1 clik A",
+         "s.txt:1: unknown command 'clik' (expected click, tap, press, release, key, drag or "
+         "place)"},
+        {"at 1 press", "s.txt:1: press needs an object's path"},
+        {"at 1 tap ", "s.txt:1: tap needs an object's path"},
         {"# comment\n\nat x click A", "s.txt:3: 'x' is not a time in seconds"},
         {"at 1 key F press", "s.txt:1: unknown key action 'press' (expected down, up or tap)"},
         {"at 1 drag A B", "s.txt:1: expected 'drag PATH to PATH'"},
@@ -84,8 +88,14 @@ TEST(Options, ScriptErrorsNameTheLine) {
         }
     }
     auto cmds = ParseScript(
-        "at 2 place HUD/Big Box 1 -2 3.5\nat 1 drag A/B to C D\nat 0.5 key Escape tap", "s");
-    ASSERT_EQ(cmds.size(), 3u);
+        "at 2 place HUD/Big Box 1 -2 3.5\nat 1 drag A/B to C D\nat 0.5 key "
+        "Escape tap\nat 3 press A B\nat 4 release A B\nat 5 tap C",
+        "s");
+    ASSERT_EQ(cmds.size(), 6u);
+    EXPECT_EQ(cmds[3].kind, ScriptCommand::Press);
+    EXPECT_EQ(cmds[3].path, "A B");
+    EXPECT_EQ(cmds[4].kind, ScriptCommand::Release);
+    EXPECT_EQ(cmds[5].kind, ScriptCommand::TapAt);
     EXPECT_EQ(cmds[0].kind, ScriptCommand::Key);  // sorted by time
     EXPECT_EQ(cmds[1].path2, "C D");
     EXPECT_EQ(cmds[2].path, "HUD/Big Box");

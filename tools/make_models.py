@@ -100,8 +100,9 @@ def cylinder(r0, r1, h, seg=10, axis="y"):
         for s in range(seg + 1):
             p = 2 * math.pi * s / seg
             P.append([math.sin(p) * r, y, math.cos(p) * r]); N.append([0, ny, 0]); U.append([0.5, 0.5])
+        # Counter-clockwise seen from outside: the top cap one way round, the bottom the other.
         for s in range(seg):
-            I += [centre, centre + 1 + s, centre + 2 + s]
+            I += [centre, centre + 1 + s, centre + 2 + s] if ny > 0 else [centre, centre + 2 + s, centre + 1 + s]
     if axis == "x":
         P = [[p[1] - h / 2, -p[0], p[2]] for p in P]
         N = [[n[1], -n[0], n[2]] for n in N]

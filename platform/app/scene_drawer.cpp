@@ -38,7 +38,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
-out vec4 vShadow;
+out vec3 vShadow;
 void main() {
 #if SKINNED
     mat4 skin = palette[int(joints.x)] * weights.x + palette[int(joints.y)] * weights.y +
@@ -56,28 +56,35 @@ void main() {
 #if DEPTH
     gl_Position = lightViewProj * world;
 #else
-    vShadow = lightViewProj * world;
+    // The sun's projection is orthographic: no divide, so the map's coordinates interpolate.
+    vShadow = (lightViewProj * world).xyz * 0.5 + 0.5;
     gl_Position = viewProj * world;
 #endif
 })";
-// lighting: 0 lit, 1 unlit, 2 self-illuminated (lit, but never darker than its own colour).
+// LIGHTING: 0 lit, 1 unlit, 2 self-illuminated (lit, but never darker than its own colour), a
+// program each: the software renderer runs both sides of a branch for every pixel.
 // Ambient light comes from a sky above and the ground below; the sun's share is cut where the
-// shadow map sees something nearer the sun; far away everything fades into the horizon's haze.
+// shadow map sees something nearer the sun (outside the map its border reads as lit); far away
+// everything fades into the horizon's haze.
 const char* kLitFs = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
-in vec4 vShadow;
+in vec3 vShadow;
 uniform sampler2D tex;
 uniform sampler2DShadow shadowMap;
-uniform int lighting;
 uniform vec3 lightDir;
 uniform vec3 lightColor;
 uniform vec3 ambient;
 uniform vec3 eye;
 uniform vec3 fogColor;
 uniform vec2 fogRange;
+uniform int spotCount;
+uniform vec3 spotPos[MAX_SPOTS];
+uniform vec3 spotDir[MAX_SPOTS];
+uniform vec3 spotColor[MAX_SPOTS];
+uniform vec3 spotCone[MAX_SPOTS];  // cosine of the edge, cosine where it is full, range
 out vec4 frag;
 void main() {
 #if DEPTH
@@ -89,17 +96,28 @@ void main() {
     vec4 base = vColor;
 #endif
     float fog = clamp((distance(vWorld, eye) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
-    if (lighting == 1) { frag = vec4(mix(base.rgb, fogColor, fog * 0.6), base.a); return; }
+#if LIGHTING == 1
+    frag = vec4(mix(base.rgb, fogColor, fog * 0.6), base.a);
+#else
     vec3 n = normalize(vNormal);
     float d = max(dot(n, -lightDir), 0.0);
-    vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    float lit = 1.0;
-    if (d > 0.0 && all(greaterThan(s, vec3(0.0))) && all(lessThan(s, vec3(1.0))))
-        lit = mix(0.35, 1.0, texture(shadowMap, vec3(s.xy, s.z - 0.0015)));
+    float lit = mix(0.35, 1.0, texture(shadowMap, vec3(vShadow.xy, vShadow.z - 0.0015)));
     vec3 hemi = ambient * mix(0.6, 1.15, n.y * 0.5 + 0.5);
     vec3 c = base.rgb * (hemi + lightColor * d * lit);
-    if (lighting == 2) c = max(c, base.rgb * 0.8);
+    // Spot lights (a torch): a soft-edged cone that fades to nothing at its range.
+    for (int i = 0; i < spotCount; ++i) {
+        vec3 toLight = spotPos[i] - vWorld;
+        float dist = length(toLight);
+        vec3 l = toLight / max(dist, 1e-4);
+        float cone = smoothstep(spotCone[i].x, spotCone[i].y, dot(-l, spotDir[i]));
+        float fall = clamp(1.0 - dist / spotCone[i].z, 0.0, 1.0);
+        c += base.rgb * spotColor[i] * (max(dot(n, l), 0.0) * 0.8 + 0.2) * cone * fall * fall;
+    }
+#if LIGHTING == 2
+    c = max(c, base.rgb * 0.8);
+#endif
     frag = vec4(mix(c, fogColor, fog), base.a);
+#endif
 #endif
 })";
 // At the far plane itself, so with the depth test it fills exactly the pixels nothing covers.
@@ -121,7 +139,13 @@ void main() { frag = mix(horizon, top, clamp(vPos.y * 0.5 + 0.5, 0.0, 1.0)); }
 constexpr int kModelAttr = 3, kNormalAttr = 7, kColorAttr = 10;
 constexpr int kVertexColorAttr = 11, kJointsAttr = 12, kWeightsAttr = 13;
 constexpr int kShadowSize = 1024;
+constexpr int kMaxSpots = 4;        // the first spot lights switched on light the scene
 constexpr float kShadowReach = 45;  // metres around the point the camera looks at
+
+// An odd number of negative scale factors turns the faces' winding over.
+bool Mirrored(const Vector3& scale) {
+    return scale.x * scale.y * scale.z < 0;
+}
 
 int LightingCode(const Shader& s) {
     return s.lighting == Shader::Lighting::Unlit             ? 1
@@ -154,11 +178,14 @@ struct SceneDrawer::Frustum {
     }
 };
 
-bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, std::string& error) {
+bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, int lighting,
+                                    std::string& error) {
     const std::string head = std::string("#version 330 core\n#define TEXTURED ") +
                              (textured ? "1" : "0") + "\n#define SKINNED " + (skinned ? "1" : "0") +
-                             "\n#define DEPTH " + (depth ? "1" : "0") + "\n#define PALETTE " +
-                             std::to_string(Model::kMaxPalette) + "\n";
+                             "\n#define DEPTH " + (depth ? "1" : "0") + "\n#define LIGHTING " +
+                             std::to_string(lighting) + "\n#define PALETTE " +
+                             std::to_string(Model::kMaxPalette) + "\n#define MAX_SPOTS " +
+                             std::to_string(kMaxSpots) + "\n";
     if (!program.Build((head + kLitVs).c_str(), (head + kLitFs).c_str(), error)) return false;
     lightViewProj = program.Uniform("lightViewProj");
     shadowMap = program.Uniform("shadowMap");
@@ -171,15 +198,22 @@ bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, std
     lightColor = program.Uniform("lightColor");
     ambient = program.Uniform("ambient");
     tex = program.Uniform("tex");
-    lighting = program.Uniform("lighting");
+    spotCount = program.Uniform("spotCount");
+    spotPos = program.Uniform("spotPos");
+    spotDir = program.Uniform("spotDir");
+    spotColor = program.Uniform("spotColor");
+    spotCone = program.Uniform("spotCone");
     return true;
 }
 
 bool SceneDrawer::Init(const std::string& assetsDir, std::string& error) {
     assetsDir_ = assetsDir;
     for (int i = 0; i < 4; ++i)
-        if (!lit_[i].Build(i & 1, i & 2, false, error)) return false;
-    if (!depth_[0].Build(false, false, true, error) || !depth_[1].Build(false, true, true, error))
+        if (!lit_[i].Build(i & 1, i & 2, false, 0, error)) return false;
+    for (int i = 0; i < 4; ++i)
+        if (!lit_[4 + i].Build(i & 1, false, false, 1 + (i >> 1), error)) return false;
+    if (!depth_[0].Build(false, false, true, 0, error) ||
+        !depth_[1].Build(false, true, true, 0, error))
         return false;
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -187,8 +221,11 @@ bool SceneDrawer::Init(const std::string& assetsDir, std::string& error) {
                  GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Beyond the map nothing is known to stand nearer the sun: its border reads as far away.
+    const float border[4] = {1, 1, 1, 1};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &shadowFbo_);
@@ -294,22 +331,24 @@ const gl::Texture* SceneDrawer::TextureFor(const std::string& asset) {
     return (textures_[asset] = std::move(tex)).get();
 }
 
-// Key layout: texture slot above bit 8, lighting in bits 4-7, mesh in bits 0-3.
+// Key layout: texture slot above bit 8, mirrored in bit 7, lighting in bits 4-6, mesh in bits 0-3.
 void SceneDrawer::DrawRun(size_t first, size_t count, bool depth) {
     const uint64_t key = order_[first].key;
     const int primitive = static_cast<int>(key & 0xf);
-    const int lighting = static_cast<int>((key >> 4) & 0xf);
+    const int lighting = static_cast<int>((key >> 4) & 0x7);
+    const bool mirrored = (key >> 7) & 1;
     const uint32_t slot = static_cast<uint32_t>(key >> 8);
     if (depth) {
         if (lighting == 1) return;  // unlit things (markers, arrows) cast no shadow
         Bind(depth_[0], kDepthPrimitive);
     } else {
-        const int program = slot ? 1 : 0;
+        const int program = lighting ? 4 + (lighting - 1) * 2 + (slot ? 1 : 0) : slot ? 1 : 0;
         Bind(lit_[program], program);
-        glUniform1i(lit_[program].lighting, lighting);
         if (slot) glBindTexture(GL_TEXTURE_2D, textureIds_[slot]);
     }
 
+    // The primitives wind clockwise seen from outside; a mirroring scale turns them over.
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
     const MeshBuffers& mb = Mesh(primitive);
     glBindVertexArray(mb.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
@@ -356,6 +395,24 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
             lightColor = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
             break;
         }
+    float spotPos[kMaxSpots * 3], spotDir[kMaxSpots * 3], spotColor[kMaxSpots * 3],
+        spotCone[kMaxSpots * 3];
+    int spots = 0;
+    for (const Light* l : Light::Live()) {
+        if (l->lightType != LightType::Spot || spots == kMaxSpots) continue;
+        const Vector3 pos = l->transform().position();
+        const Vector3 dir = glm::normalize(l->transform().forward());
+        const Vector3 col = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
+        const float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
+        const float cone[3] = {std::cos(half), std::cos(half * 0.7f), std::max(l->range, 0.01f)};
+        for (int k = 0; k < 3; ++k) {
+            spotPos[spots * 3 + k] = pos[k];
+            spotDir[spots * 3 + k] = dir[k];
+            spotColor[spots * 3 + k] = col[k];
+            spotCone[spots * 3 + k] = cone[k];
+        }
+        ++spots;
+    }
 
     opaque_.clear();
     transparent_.clear();
@@ -384,8 +441,8 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
             slot = it->second;
         }
         Item item;
-        item.key = (uint64_t{slot} << 8) | (static_cast<uint64_t>(LightingCode(s)) << 4) |
-                   static_cast<uint64_t>(r->mesh);
+        item.key = (uint64_t{slot} << 8) | (uint64_t{Mirrored(scale)} << 7) |
+                   (static_cast<uint64_t>(LightingCode(s)) << 4) | static_cast<uint64_t>(r->mesh);
         item.distance = glm::length(position - eye);
         item.order = r->creationOrder();
         const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -507,10 +564,24 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
         glUniform2f(p.fogRange, fogEnd * 0.35f, fogEnd);
         glUniform1i(p.tex, 0);
         glUniform1i(p.shadowMap, 1);
+        glUniform1i(p.spotCount, spots);
+        if (spots > 0) {
+            glUniform3fv(p.spotPos, spots, spotPos);
+            glUniform3fv(p.spotDir, spots, spotDir);
+            glUniform3fv(p.spotColor, spots, spotColor);
+            glUniform3fv(p.spotCone, spots, spotCone);
+        }
     }
     bound_ = -1;
+    // Opaque solids show only their outside: their back faces, hidden behind the front ones,
+    // would otherwise be shaded about as often as the front in the order the triangles come.
+    // The shadow map keeps both, so thin and open shapes still cast.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     for (size_t r = 0; r < opaqueRuns; ++r) DrawRun(runs_[r].first, runs_[r].count, false);
     DrawModels(false);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 
     // The skybox as a gradient from its colour at the top to a paler horizon, behind everything.
     if (skyMaterial) {
@@ -620,12 +691,13 @@ void SceneDrawer::CollectModels(const Vector3& eye, const Frustum& frustum) {
         inst.color[3] = c.a;
         const float distance = glm::length(position - eye);
         for (const ModelBatch& b : m.batches)
-            models_.push_back({&b, &m, &r->palette(), distance, inst});
+            models_.push_back({&b, &m, &r->palette(), distance, Mirrored(scale), inst});
     }
     std::sort(models_.begin(), models_.end(), [](const ModelItem& a, const ModelItem& b) {
-        return a.batch != b.batch       ? a.batch < b.batch
-               : a.palette != b.palette ? a.palette < b.palette
-                                        : a.distance < b.distance;
+        return a.batch != b.batch         ? a.batch < b.batch
+               : a.palette != b.palette   ? a.palette < b.palette
+               : a.mirrored != b.mirrored ? a.mirrored < b.mirrored
+                                          : a.distance < b.distance;
     });
     modelStaging_.clear();
     for (const ModelItem& it : models_) modelStaging_.push_back(it.instance);
@@ -640,14 +712,16 @@ void SceneDrawer::DrawModels(bool depth) {
     for (size_t i = 0; i < models_.size();) {
         size_t j = i + 1;
         while (j < models_.size() && models_[j].batch == models_[i].batch &&
-               models_[j].palette == models_[i].palette)
+               models_[j].palette == models_[i].palette &&
+               models_[j].mirrored == models_[i].mirrored)
             ++j;
         const ModelItem& first = models_[i];
+        // glTF winds counter-clockwise seen from outside.
+        glFrontFace(first.mirrored ? GL_CW : GL_CCW);
         const bool textured = first.batch->image >= 0;
         LitProgram& p = depth ? depth_[1] : lit_[2 + (textured ? 1 : 0)];
         Bind(p, depth ? kDepthModel : 2 + (textured ? 1 : 0));
         if (!depth) {
-            glUniform1i(p.lighting, 0);
             if (textured)
                 glBindTexture(GL_TEXTURE_2D, ModelTexture(*first.model, first.batch->image));
         }

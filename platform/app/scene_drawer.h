@@ -45,10 +45,11 @@ class SceneDrawer {
     // One program variant and where its uniforms are: looked up once, not per draw.
     struct LitProgram {
         gl::Program program;
-        GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, tex = -1, lighting = -1;
+        GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, tex = -1;
         GLint lightViewProj = -1, shadowMap = -1, eye = -1, fogColor = -1, fogRange = -1,
               palette = -1;
-        bool Build(bool textured, bool skinned, bool depth, std::string& error);
+        GLint spotCount = -1, spotPos = -1, spotDir = -1, spotColor = -1, spotCone = -1;
+        bool Build(bool textured, bool skinned, bool depth, int lighting, std::string& error);
     };
     // What one renderer contributes to an instanced draw.
     struct Instance {
@@ -71,6 +72,7 @@ class SceneDrawer {
         const Model* model;
         const std::vector<glm::mat4>* palette;
         float distance;
+        bool mirrored;
         Instance instance;
     };
     static constexpr int kDepthPrimitive = 10, kDepthModel = 11;
@@ -86,7 +88,9 @@ class SceneDrawer {
     void CollectModels(const Vector3& eye, const Frustum& frustum);
     void DrawModels(bool depth);
     std::string assetsDir_;
-    LitProgram lit_[4];    // untextured, textured; the same for models
+    // Lit: untextured, textured, the same for models; then unlit and self-illuminated
+    // primitives, untextured and textured.
+    LitProgram lit_[8];
     LitProgram depth_[2];  // the shadow map's: primitives, models
     GLuint shadowTex_ = 0, shadowFbo_ = 0, modelInstances_ = 0;
     std::map<const ModelBatch*, MeshBuffers> modelMeshes_;

@@ -47,7 +47,10 @@ Engine::Engine() : scene_(std::make_unique<Scene>("")) {
 Engine::~Engine() {
     // Objects go first so their OnDestroy still finds the engine; sequences after, unrun.
     ReportRepeats();
+    // A blank scene stands in while the last one goes, so a hook that asks for the running
+    // scene (to put back the ambient light, say) finds one and not an empty pointer.
     auto old = std::move(scene_);
+    scene_ = std::make_unique<Scene>("");
     for (auto& r : old->roots_) DestroyNow(*r);
     old->roots_.clear();
     scheduler_.Clear();

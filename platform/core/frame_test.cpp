@@ -304,6 +304,24 @@ TEST_F(FrameTest, ASceneChangeTakesObjectsMadeWhileTheOldSceneIsTornDown) {
     EXPECT_TRUE(g_events.empty()) << ::testing::PrintToString(g_events);
 }
 
+// Hooks run as the engine itself goes still find a running scene, an empty one, to ask about
+// or to drop objects into.
+TEST_F(FrameTest, TheEnginesLastTeardownStillHasASceneForTheHooks) {
+    struct Asker : Behaviour {
+        void OnDisable() override {
+            g_events.push_back("in '" + Engine::Get().scene().name() + "'");
+        }
+        void OnDestroy() override { GameObject::Create("litter"); }
+    };
+    {
+        Engine inner;
+        inner.ReplaceScene(std::make_unique<Scene>("last"));
+        GameObject::Create("a")->AddComponent<Asker>();
+        g_events.clear();
+    }
+    EXPECT_EQ(g_events, (std::vector<std::string>{"in ''"}));
+}
+
 TEST_F(FrameTest, SendMessageReachesEveryReceiverWithItsArgument) {
     auto g = GameObject::Create("car");
     auto& a = g->AddComponent<Messenger>();

@@ -95,4 +95,12 @@ bool Pointer::Drag(GameObject& from, GameObject& to) {
     return g_pointer ? g_pointer->Drag(from, to) : false;
 }
 
+bool Pointer::Hold(GameObject& target) {
+    return g_pointer ? g_pointer->Hold(target) : false;
+}
+
+bool Pointer::LetGo(GameObject& target) {
+    return g_pointer ? g_pointer->LetGo(target) : false;
+}
+
 }  // namespace bb

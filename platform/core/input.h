@@ -40,6 +40,10 @@ class PointerHandler {
     virtual ~PointerHandler() = default;
     virtual bool Click(GameObject& target) = 0;  // false: nothing took it
     virtual bool Drag(GameObject& from, GameObject& to) = 0;
+    // A finger put down on the object and kept there, then lifted where it is: press-and-hold
+    // buttons. False when nothing is there to press.
+    virtual bool Hold(GameObject&) { return false; }
+    virtual bool LetGo(GameObject&) { return false; }
 };
 
 class Pointer {
@@ -50,6 +54,8 @@ class Pointer {
     // IPointerClickHandler components. False when none took it.
     static bool Click(GameObject& target);
     static bool Drag(GameObject& from, GameObject& to);
+    static bool Hold(GameObject& target);
+    static bool LetGo(GameObject& target);
 };
 
 }  // namespace bb

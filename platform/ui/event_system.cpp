@@ -7,6 +7,7 @@ namespace {
 
 EventSystem* g_current = nullptr;
 constexpr int kScriptPointer = -1;  // the runner's finger, apart from the window's
+constexpr int kHoldPointer = -2;
 constexpr int kDragSteps = 5;
 
 bool Enabled(const Component& c) {
@@ -213,6 +214,20 @@ bool EventSystem::Drag(GameObject& from, GameObject& to) {
     for (int i = 1; i < kDragSteps; ++i)
         MoveTo(kScriptPointer, a + (b - a) * (static_cast<float>(i) / kDragSteps));
     return Release(kScriptPointer, b).dragged;
+}
+
+bool EventSystem::Hold(GameObject& target) {
+    if (!ui::IsShown(target) || !ui::IsUnderCanvas(target)) return false;
+    Press(kHoldPointer, ui::RectOf(target).center());
+    return true;
+}
+
+bool EventSystem::LetGo(GameObject&) {
+    auto p = pointers_.find(kHoldPointer);
+    if (p == pointers_.end() || !p->second.down) return false;
+    // Lifted where it was put down, even if the object has moved or gone since.
+    Release(kHoldPointer, p->second.position);
+    return true;
 }
 
 }  // namespace bb

@@ -33,6 +33,9 @@ class EventSystem : public System, public PointerHandler {
     // PointerHandler: false when nothing took the click, or nothing could be dragged.
     bool Click(GameObject& target) override;
     bool Drag(GameObject& from, GameObject& to) override;
+    // One finger of its own for holds, so clicks and drags meanwhile do not lift it.
+    bool Hold(GameObject& target) override;
+    bool LetGo(GameObject& target) override;
 
     // System
     void ProcessInput() override;

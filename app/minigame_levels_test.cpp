@@ -1,0 +1,213 @@
+// The mini-game levels played through end to end: the brumbolt program on the game's own
+// scenes, from the level selection, its buttons tapped as a player's fingers would. Games that
+// light one of several buttons at random are played by tapping them all, so the scripts win
+// whatever the seed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/store/settings_store.h"
+#include "tests/testkit.h"
+
+namespace bb::app {
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    json dump;
+    bool Logged(const std::string& text) const {
+        return out.find("] " + text + "\n") != std::string::npos;
+    }
+    bool Active(const std::string& path) const {
+        const json* o = Object(path);
+        return o && (*o)["activeInHierarchy"] == true;
+    }
+    const json* Object(const std::string& path) const {
+        for (auto& o : dump["objects"])
+            if (o["path"] == path) return &o;
+        return nullptr;
+    }
+    json Field(const std::string& path, const std::string& type, const std::string& field) const {
+        if (const json* o = Object(path))
+            for (auto& c : (*o)["components"])
+                if (c["type"] == type)
+                    return field == "enabled" ? c["enabled"] : c["fields"][field];
+        return nullptr;
+    }
+};
+
+class MiniGameLevels : public ::testing::TestWithParam<int> {
+  protected:
+    test::TempDir dir{"brumbolt-minigames"};
+    fs::path data = dir / "data";
+
+    Outcome Play(int level, const std::string& script, double seconds) {
+        SettingsStore(data.string()).SetInt("openlevel", 18);
+        std::ofstream(dir / "script.txt")
+            << "at 0.1 click LevelSelection/Levels/Level" << level << "\n"
+            << script;
+        const std::string dump = (dir / "dump.json").string();
+        fs::remove(dump);
+        const std::string cmd = std::string(BB_BRUMBOLT) +
+                                " --headless --scene levelselecion --seed " +
+                                std::to_string(GetParam()) + " --data-dir " + data.string() +
+                                " --script " + (dir / "script.txt").string() + " --dump " + dump +
+                                " --seconds " + std::to_string(seconds) + " 2>&1";
+        Outcome r;
+        auto run = test::RunCommand(cmd);
+        r.code = run.code;
+        r.out = std::move(run.out);
+        if (std::ifstream in(dump); in) r.dump = json::parse(in, nullptr, false);
+        return r;
+    }
+};
+
+void ExpectEnd(const Outcome& r, bool won) {
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_EQ(r.dump["scene"], "1") << r.out;
+    EXPECT_EQ(r.Active("PopCanvas/LevelUpPopup"), won) << r.out;
+    EXPECT_EQ(r.Active("PopCanvas/LevelFailPopup"), !won) << r.out;
+}
+
+// `count` taps of `paths` in turn from `from`, `every` seconds apart.
+std::string Taps(double from, double every, int count, const std::vector<std::string>& paths) {
+    std::ostringstream s;
+    for (int i = 0; i < count; ++i)
+        s << "at " << from + every * i << " tap " << paths[i % paths.size()] << "\n";
+    return s.str();
+}
+
+const std::string kOk = "at 12 click PopCanvas/StartOK\n";
+
+// Gym day: into the gym, eighty quick taps of warm-up, every exercise button tapped twice a
+// second through the training, then the lift: the bar filled and the weight held. Letting the
+// weight go early loses.
+TEST_P(MiniGameLevels, GymDay) {
+    const std::string L = "Levels/Level10/";
+    std::vector<std::string> training, lifting;
+    for (const char* b : {"Situps", "Pushups", "Circles", "Belly"})
+        training.push_back(L + "Training/TrainCanvas/Panel/" + b);
+    for (int i = 1; i <= 4; ++i)
+        lifting.push_back(L + "Lifting/LiftCanvas/Exercises/Gym" + std::to_string(i));
+    const std::string workout = kOk + "at 12.5 place Monster -4 1.5 -2\n" +
+                                Taps(13.5, 0.1, 90, {L + "WarmUp/WarmUpCanvas/TapButton"}) +
+                                Taps(23, 0.125, 472, training) + Taps(82, 0.05, 100, lifting) +
+                                "at 88 press " + L + "Lifting/LiftCanvas/Weight\n";
+    struct Case {
+        const char* name;
+        double release;
+        bool won;
+    } cases[] = {{"held", 100, true}, {"let go", 93, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream release;
+        release << "at " << c.release << " release " << L << "Lifting/LiftCanvas/Weight\n";
+        Outcome r = Play(10, workout + release.str(), 104);
+        ExpectEnd(r, c.won);
+        EXPECT_TRUE(r.Logged("level clear")) << "warmed up";
+        EXPECT_TRUE(r.Logged("Mission Clear")) << "trained";
+        EXPECT_EQ(r.Logged("Time has run out!"), c.won);
+    }
+}
+
+// The dance contest: onto the stage, where the street gives way to the contest half a second
+// later, the houses of the third set around it. A player sees which button is lit; the script
+// learns it from a run of its own stopped just after each light, then presses it. Pressing
+// nothing loses the three lives.
+TEST_P(MiniGameLevels, TheDanceContest) {
+    const std::string L = "Levels/Level9/";
+    const std::string dance = L + "Contest/DanceGame";
+    const std::string arrive = kOk + "at 12.5 place Monster 4 1.5 1\n";
+    const char* keys[] = {"Left", "Up", "Down", "Right"};
+    // The contest starts at 13 s; its first light comes 3 s later, then one every 4 s.
+    std::string presses;
+    for (int k = 0; k < 10; ++k) {
+        const double t = 16.5 + 4 * k;
+        Outcome scout = Play(9, arrive + presses, t);
+        ASSERT_EQ(scout.code, 0) << scout.out;
+        const json lit = scout.Field(dance, "Lvl7scr", "currentval");
+        ASSERT_TRUE(lit.is_number_integer()) << scout.out;
+        std::ostringstream line;
+        line << "at " << t << " click " << dance << "/DanceCanvas/" << keys[lit.get<int>()] << "\n";
+        presses += line.str();
+    }
+    struct Case {
+        const char* name;
+        std::string script;
+        bool won;
+    } cases[] = {{"danced", arrive + presses, true}, {"stood still", arrive, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome r = Play(9, c.script, 60);
+        ExpectEnd(r, c.won);
+        EXPECT_FALSE(r.Active(L + "EmptyStage"));
+        EXPECT_TRUE(r.Active(L + "Contest"));
+        EXPECT_TRUE(r.Active(L + "Street/Houses2"));
+        EXPECT_FALSE(r.Active(L + "Street/Houses0"));
+        EXPECT_EQ(r.Field(dance, "Lvl7scr", "score"), c.won ? 10 : 0);
+    }
+}
+
+// Bath time: the soap and the towel refuse a tap before their turn; shampoo, soap and towel in
+// order win. Stopping after the shampoo lets the soap's half minute run out.
+TEST_P(MiniGameLevels, BathTimeAtNight) {
+    const std::string B = "Levels/Level14/Bath/BathCanvas/";
+    const std::string shampoo = kOk + "at 13 tap " + B + "Soap\nat 13.5 tap " + B +
+                                "Towel\nat 14 click " + B + "Shampoo\nat 15 tap " + B + "Towel\n";
+    struct Case {
+        const char* name;
+        std::string script;
+        double seconds;
+        bool won;
+    } cases[] = {
+        {"in order", shampoo + "at 16 click " + B + "Soap\nat 17 click " + B + "Towel\n", 25, true},
+        {"no soap", shampoo, 52, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome r = Play(14, c.script, c.seconds);
+        ExpectEnd(r, c.won);
+        EXPECT_TRUE(r.Logged("pick"));
+        EXPECT_EQ(r.Active("Levels/Level14/Bathroom/TowelOn"), c.won);
+        EXPECT_EQ(r.Active("Levels/Level14/Bathroom/ShampooFoam"), !c.won);
+        EXPECT_FALSE(r.Active(B + "Menu"));
+    }
+}
+
+// The classroom: the teacher's quiz comes up twelve seconds into the scene, just after OK; three
+// right answers of four pass, fewer fail.
+TEST_P(MiniGameLevels, TheClassroomQuiz) {
+    const std::string Q = "Levels/Level15/Quiz/";
+    auto answers = [&](std::initializer_list<int> picks) {
+        std::ostringstream s;
+        double t = 13;
+        for (int a : picks) s << "at " << t++ << " click " << Q << "Answer" << a << "\n";
+        return s.str();
+    };
+    struct Case {
+        const char* name;
+        std::string script;
+        bool won;
+    } cases[] = {{"three right", kOk + answers({0, 1, 2, 0}), true},
+                 {"one right", kOk + answers({0, 0, 0, 0}), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome r = Play(15, c.script, 22);
+        ExpectEnd(r, c.won);
+        EXPECT_TRUE(r.Active("Levels/Level15/Quiz"));
+        EXPECT_EQ(r.Field("Levels/Level15/Quiz", "Quiz", "score"), c.won ? 3 : 1);
+        EXPECT_EQ(r.Field("Levels/Level15/Classroom/Teacher", "Animator", "enabled"), false)
+            << "the teacher froze";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MiniGameLevels, ::testing::Values(7, 11));
+
+}  // namespace
+}  // namespace bb::app
