@@ -2,7 +2,7 @@
 BUILD_DIR := build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean format format-check soak check-asan clang fuzz
+.PHONY: all deps configure build run test bench clean format format-check soak check-asan clang fuzz screenshots
 
 all: build
 
@@ -25,6 +25,10 @@ test: format-check build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Offscreen pictures of the front end and of levels 1 to 3 at fixed moments, in build/screenshots.
+screenshots: build
+	@bash tools/screenshots.sh $(BUILD_DIR) $(BUILD_DIR)/screenshots
 
 # A long monkey run per seed across the game; fails when any seed finds something (its report
 # and data folder stay for a look).

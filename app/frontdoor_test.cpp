@@ -168,8 +168,15 @@ TEST_F(FrontDoor, TheFirstThreeLevelsPlayFromTheLevelSelectionToTheirPopups) {
         EXPECT_TRUE(r.Logged(c.logged)) << r.out;
         EXPECT_EQ((*r.Object("PopCanvas/LevelUpPopup"))["activeSelf"], c.won) << r.out;
         EXPECT_EQ((*r.Object("PopCanvas/LevelFailPopup"))["activeSelf"], !c.won) << r.out;
+        if (!c.won) {
+            EXPECT_EQ((*r.Component("PopCanvas/LevelFailPopup/Reason", "Text"))["fields"]["text"],
+                      "The rival got there first");
+        }
+        EXPECT_EQ((*r.Component("PlayerControls", "Canvas"))["enabled"], false)
+            << "no controls under the popup";
         if (c.won) {
             EXPECT_EQ((*r.Object("PopCanvas/LevelUpPopup/Star3"))["activeSelf"], true);
+            EXPECT_EQ(Stored("stars" + std::to_string(c.level)), 3) << "kept for the level tile";
             EXPECT_EQ(Stored("openlevel"), std::max(3, c.level + 1));
         }
     }
@@ -293,13 +300,14 @@ TEST_F(FrontDoor, TheFightingLevelsAreWonOnTheTallyAndLostOnTheTimerOrTheHealthB
         double seconds;
         std::string tally, tallyText;  // the HUD text of the level's tally at the end
         bool barEmpty;
+        std::string reason;  // under the failure popup's title
     };
     const std::string ok = "at 11 click PopCanvas/StartOK\n";
     const Case cases[] = {
-        {5, ok + fight(66), true, 70, "HUD/Cars", "5/5", false},
-        {5, ok, false, 105, "HUD/Cars", "0/5", false},
-        {12, ok + fight(37), true, 42, "HUD/Kills", "10/10", false},
-        {12, ok, false, 45, "HUD/Kills", "0/10", true},
+        {5, ok + fight(66), true, 70, "HUD/Cars", "5/5", false, ""},
+        {5, ok, false, 105, "HUD/Cars", "0/5", false, "Time is up"},
+        {12, ok + fight(37), true, 42, "HUD/Kills", "10/10", false, ""},
+        {12, ok, false, 45, "HUD/Kills", "0/10", true, "Your health ran out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + (c.won ? " won" : " lost"));
@@ -311,6 +319,10 @@ TEST_F(FrontDoor, TheFightingLevelsAreWonOnTheTallyAndLostOnTheTimerOrTheHealthB
         EXPECT_EQ((*r.Object("PopCanvas/LevelUpPopup"))["activeSelf"], c.won) << r.out;
         EXPECT_EQ((*r.Object("PopCanvas/LevelFailPopup"))["activeSelf"], !c.won) << r.out;
         EXPECT_EQ((*r.Component(c.tally, "Text"))["fields"]["text"], c.tallyText);
+        if (!c.won) {
+            EXPECT_EQ((*r.Component("PopCanvas/LevelFailPopup/Reason", "Text"))["fields"]["text"],
+                      c.reason);
+        }
         const double bar =
             (*r.Component("HUD/HealthBar/Fill", "Image"))["fields"]["fillAmount"].get<double>();
         EXPECT_EQ(bar == 0, c.barEmpty) << bar;
@@ -423,7 +435,8 @@ TEST_F(FrontDoor, TheTorchLightsAConeInTheDarkHouse) {
                 if (test::Pixel p = pic.At(x, y); p.r + p.g + p.b > 420) ++lit;
         return static_cast<double>(lit) / all;
     };
-    EXPECT_GT(bright(530, 780, 360, 460), 0.12) << "the beam on the floor";
+    // Seen over the monster's shoulder, the beam lies just ahead of it.
+    EXPECT_GT(bright(450, 720, 430, 480), 0.12) << "the beam on the floor";
     EXPECT_LT(bright(800, 1000, 500, 640), 0.02) << "the dark room beside it";
     EXPECT_LT(bright(420, 500, 500, 640), 0.02) << "the dark wall in front";
 }
@@ -557,6 +570,8 @@ TEST_F(FrontDoor, TheSettingsOfTheAdsAndTheStorePage) {
     EXPECT_EQ(o.rewardedAds, (std::set<int>{2, 3}));
     EXPECT_EQ(o.storeHost, "store.example");
     EXPECT_TRUE(ParseOptions({}, "assets").rewardedAds.empty());
+    EXPECT_EQ(ParseOptions({}, "assets").adCap, 90);
+    EXPECT_EQ(ParseOptions({"--ad-cap", "0"}, "assets").adCap, 0);
     for (const char* bad : {"5", "2,,3", "x", "", "2,3,", "-1", "23"}) {
         try {
             ParseOptions({"--ads", bad}, "assets");
@@ -591,7 +606,9 @@ TEST_F(FrontDoor, TheWindowShowsThePlaceholderAdvert) {
     EXPECT_LT(during[0].r, 40) << "the cover hides the menu";
     EXPECT_GT(during[1].r, 200) << "the advert's bar";
     EXPECT_LT(during[1].b, 100);
-    EXPECT_LT(during[2].g, 40) << "the popup is under the cover";
+    // The popup's no button lies under the advert's card, on its blue call to play.
+    EXPECT_GT(during[2].b, 200) << "the popup is under the advert";
+    EXPECT_LT(during[2].r, 80);
     auto after = take("1.5", spots);
     ASSERT_EQ(after.size(), spots.size());
     EXPECT_GT(after[2].g, 150) << "the popup once the advert is over";

@@ -107,6 +107,7 @@ Options of every mode (the game, --headless, --screenshot, --bench-frames):
                     writes) in order under "events"
   --trace           print each of those events as a log line when it happens
   --ads LIST        placements (0 to 4) that have a rewarded video, e.g. 2,3 (default none)
+  --ad-cap SECONDS  seconds of play between two interstitials shown (default 90; 0: no cap)
   --store-host HOST host of the store page the rate button opens (default play.google.com);
                     anything but a bare host name keeps the default
 Options of the game, --headless and --screenshot:
@@ -122,9 +123,9 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
     Options o;
     o.assetsDir = defaultAssets;
     static const std::vector<std::string> kValued = {
-        "--scene",      "--frames",       "--seconds", "--dt",         "--seed",
-        "--data-dir",   "--assets",       "--script",  "--dump",       "--validate",
-        "--screenshot", "--bench-frames", "--ads",     "--store-host", "--monkey"};
+        "--scene",  "--frames",     "--seconds", "--dt",       "--seed",       "--data-dir",
+        "--assets", "--script",     "--dump",    "--validate", "--screenshot", "--bench-frames",
+        "--ads",    "--store-host", "--monkey",  "--ad-cap"};
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i], value;
         bool hasValue = false;
@@ -186,6 +187,8 @@ Options ParseOptions(const std::vector<std::string>& args, const std::string& de
             if (o.monkey == 0) throw UsageError("--monkey needs at least 1 event");
         } else if (flag == "--ads")
             o.rewardedAds = ParsePlacements(flag, value);
+        else if (flag == "--ad-cap")
+            o.adCap = ParseDouble(flag, value, 0);
         else if (flag == "--store-host")
             o.storeHost = value;
     }

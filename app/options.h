@@ -27,6 +27,7 @@ struct Options {
     long long benchFrames = 0;             // --bench-frames N
     long long monkey = 0;                  // --monkey N: random events to play
     std::set<int> rewardedAds;             // --ads 2,3: placements with a rewarded video
+    double adCap = 90;                     // --ad-cap S: seconds of play between interstitials
     std::optional<std::string> storeHost;  // --store-host HOST
 };
 

@@ -12,6 +12,7 @@
 
 #include "app/monkey.h"
 #include "app/window_presenter.h"
+#include "frontend/volume_setting.h"
 #include "platform/app/window.h"
 #include "platform/core/application.h"
 #include "platform/core/crash_report.h"
@@ -270,11 +271,13 @@ int Run(const Options& o, RunMode mode) {
         std::cout << "monkey: data folder " << dataDir << "\n";
     }
     PlayerPrefs::Open(dataDir);
+    brumbolt::VolumeSetting::Apply();
     // Beside the settings store, where a player (or a bug report) finds it.
     InstallCrashReport(dataDir);
     // A level's walkers pay the mesh build once per install; later loads read it back.
     NavMeshCache::SetDirectory((std::filesystem::path(dataDir) / "navmesh").string());
     AdService::Instance().SetRewardedPlacements(o.rewardedAds);
+    AdService::Instance().SetInterstitialCap(o.adCap);
     if (o.storeHost) StorePage::SetHost(*o.storeHost);
     if (window) Application::SetBackend(window.get());
     // Java answers only on Android; elsewhere the bridge records and sharing uses the clipboard.

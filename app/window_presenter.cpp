@@ -14,6 +14,12 @@
 
 namespace bb::app {
 namespace {
+// Where the placeholder advert's close button sits, top right.
+ScreenRect AdvertCloseButton(int w, int h) {
+    const float size = std::max(40.0f, h / 12.0f);
+    return {w - size * 1.5f, size * 0.5f, size, size};
+}
+
 // The navigation HUD's map over its own HUD rectangle, while that is shown.
 void DrawMinimaps(UiDrawer& ui, int w, int h) {
     ui.quads().Begin(w, h);
@@ -25,20 +31,15 @@ void DrawMinimaps(UiDrawer& ui, int w, int h) {
     ui.quads().End();
 }
 
-// The screen fader covers the HUD too; only an advert goes over it.
+// The screen fader covers the 3D view and the HUD, under the popups; only popups and an advert
+// go over it.
 void DrawFaders(UiDrawer& ui, int w, int h) {
     for (ScreenFader* fader : ScreenFader::Live()) {
-        if (!(fader->coverAmount() > 0)) continue;
+        const float opacity = fader->Opacity();
+        if (!(opacity > 0)) continue;
         Color c = fader->color;
-        if (auto* squares = dynamic_cast<SquaresFader*>(fader)) {
-            ui.quads().Begin(w, h);
-            for (const ScreenRect& r : squares->Squares(w, h))
-                ui.quads().Draw({r.x, r.y, r.width, r.height}, c);
-            ui.quads().End();
-        } else {
-            c.a *= fader->coverAmount();
-            ui.Cover(c, w, h);
-        }
+        c.a = opacity;
+        ui.Cover(c, w, h);
     }
 }
 }  // namespace
@@ -56,11 +57,17 @@ WindowPresenter::WindowPresenter(Engine& engine, Window& window, std::string ass
         window_.onSuspend = [this](bool suspended) { audio_->Suspend(suspended); };
     }
     // Mouse and touch reach the UI's event system, queued for the frame's input step.
-    window_.onPointer = [](PointerPhase phase, float x, float y) {
+    window_.onPointer = [this](PointerPhase phase, float x, float y) {
         EventSystem* events = EventSystem::current();
         if (!events) return;
-        // An advert covers the game: a press on it does not reach the buttons beneath.
-        if (phase == PointerPhase::Down && AdService::Instance().showing()) return;
+        // An advert covers the game: a press on it does not reach the buttons beneath, and one
+        // on its close button ends it.
+        if (phase == PointerPhase::Down && AdService::Instance().showing()) {
+            const ScreenRect c = AdvertCloseButton(window_.width(), window_.height());
+            if (x >= c.x && x <= c.x + c.width && y >= c.y && y <= c.y + c.height)
+                AdService::Instance().Close();
+            return;
+        }
         if (phase == PointerPhase::Down)
             events->PointerDown(x, y);
         else if (phase == PointerPhase::Move)
@@ -80,10 +87,13 @@ WindowPresenter::~WindowPresenter() {
 void WindowPresenter::Draw() {
     if (!ready_) return;
     scene_.Draw(engine_.scene(), window_.width(), window_.height());
-    ui_.Draw(scene_, window_.width(), window_.height());
+    const int w = window_.width(), h = window_.height();
+    // The map and the fader go over the HUD and under the popups.
+    ui_.Draw(scene_, w, h, [&] {
+        DrawMinimaps(ui_, w, h);
+        DrawFaders(ui_, w, h);
+    });
     DrawGuiLabels();
-    DrawMinimaps(ui_, window_.width(), window_.height());
-    DrawFaders(ui_, window_.width(), window_.height());
     DrawAdvert();
     DrawToast();
 }
@@ -117,25 +127,44 @@ void WindowPresenter::DrawToast() {
     ui_.quads().End();
 }
 
-// The ad service's placeholder: a dark cover with a caption, for as long as the advert plays.
+// The placeholder advert: a card over a dark cover, with an "Ad" badge, a made-up offer, a bar
+// of how much is left and a close button in the corner.
 void WindowPresenter::DrawAdvert() {
     const auto& ad = AdService::Instance().showing();
     if (!ad) return;
     const int w = window_.width(), h = window_.height();
-    ui_.Cover({0.06f, 0.06f, 0.09f, 0.94f}, w, h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    ui_.Cover({0.04f, 0.04f, 0.07f, 0.94f}, w, h);
     const bool rewarded = ad->kind == AdKind::RewardedVideo;
-    const std::string caption = std::string(rewarded ? "Rewarded video" : "Advert") +
-                                " (placement " + std::to_string(ad->placement) + ")";
-    const int px = std::max(16, h / 14);
-    const gl::Texture* tex = ui_.text().Get(caption, px, 0);
     ui_.quads().Begin(w, h);
+    const float cw = fw * 0.6f, ch = fh * 0.62f, cx = (fw - cw) / 2, cy = (fh - ch) / 2;
+    const float r = fh / 30;
+    ui_.quads().Draw({cx, cy, cw, ch}, {0.98f, 0.55f, 0.16f, 1}, 0, gl::QuadDrawer::Fill::None, 1,
+                     0, false, {gl::Outline::Rounded, r});
+    ui_.quads().Draw({cx + cw * 0.06f, cy + ch * 0.62f, cw * 0.88f, ch * 0.26f},
+                     {0.12f, 0.5f, 0.95f, 1}, 0, gl::QuadDrawer::Fill::None, 1, 0, false,
+                     {gl::Outline::Rounded, r});
+    auto text = [&](const std::string& s, int px, float x, float y, Color c, bool centred) {
+        const gl::Texture* tex = ui_.text().Get(s, px, 0);
+        if (!tex) return;
+        const float tw = static_cast<float>(tex->width), th = static_cast<float>(tex->height);
+        ui_.quads().Draw({centred ? x - tw / 2 : x, y - th / 2, tw, th}, c, tex->id);
+    };
+    const int px = std::max(14, h / 16);
+    text("Ad", std::max(12, h / 28), cx + r, cy + r * 1.2f, {1, 1, 1, 0.9f}, false);
+    text(rewarded ? "Watch to the end for your reward" : "Monster Kart Mayhem", px, fw / 2,
+         cy + ch * 0.3f, {1, 1, 1, 1}, true);
+    text(rewarded ? "Rewarded video" : "Race the city. Free to play!", px * 2 / 3, fw / 2,
+         cy + ch * 0.45f, {1, 0.95f, 0.85f, 1}, true);
+    text("PLAY NOW", px, fw / 2, cy + ch * 0.75f, {1, 1, 1, 1}, true);
     // A bar along the bottom shows how much of the advert is left.
     const float played = static_cast<float>(std::min(1.0, ad->elapsed / ad->length));
-    ui_.quads().Draw({0, h - 12.0f, w * played, 12.0f}, {0.95f, 0.75f, 0.2f, 1});
-    if (tex) {
-        const float tw = static_cast<float>(tex->width), th = static_cast<float>(tex->height);
-        ui_.quads().Draw({(w - tw) / 2, (h - th) / 2, tw, th}, {1, 1, 1, 1}, tex->id);
-    }
+    ui_.quads().Draw({0, fh - 12.0f, fw * played, 12.0f}, {0.95f, 0.75f, 0.2f, 1});
+    const ScreenRect close = AdvertCloseButton(w, h);
+    ui_.quads().Draw({close.x, close.y, close.width, close.height}, {1, 1, 1, 0.9f}, 0,
+                     gl::QuadDrawer::Fill::None, 1, 0, false, {gl::Outline::Disc, 0});
+    text("X", static_cast<int>(close.height * 0.6f), close.x + close.width / 2,
+         close.y + close.height / 2, {0.1f, 0.1f, 0.12f, 1}, true);
     ui_.quads().End();
 }
 

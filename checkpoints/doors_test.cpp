@@ -1,8 +1,10 @@
-// The garage door by body and player state, the main door's pending closes, and the race finish.
+// The garage door by body and player state, the main door's pending closes, the race's start
+// and its finish.
 #include <gmock/gmock.h>
 
 #include "checkpoints/garage_door_controller.h"
 #include "checkpoints/main_door.h"
+#include "checkpoints/race_countdown.h"
 #include "checkpoints/race_destination.h"
 #include "level/level_test_fixture.h"
 #include "platform/core/json.h"
@@ -163,6 +165,63 @@ TEST_F(DoorTest, RivalAtTheFinishFailsTheLevel) {
     race.OnTriggerEnter(rivalBody);
     EXPECT_EQ(Logged("RivalCar"), 1);
     EXPECT_TRUE(Until([&] { return Active("PopCanvas/LevelFailPopup"); }, 10) < 10);
+}
+
+// 3, 2, 1, GO! a second apart; the rival sets off at GO and not before, whatever further taps
+// on OK ask. Then the place follows who is nearer the finish, and it all goes with the level.
+TEST_F(DoorTest, TheRaceCountsDownBeforeTheRivalLeaves) {
+    auto make = [](const char* name, Vector3 at) {
+        auto g = GameObject::Create(name);
+        g->transform().SetPosition(at);
+        return g;
+    };
+    auto rivalCar = make("RivalCar", {-4, 0, 0});
+    rivalCar->AddComponent<VehicleController>();
+    auto& driver = rivalCar->AddComponent<VehicleAIDriver>();
+    driver.SetEnabled(false);
+    auto mine = make("MyCar", {4, 0, 0});
+    auto line = make("Line", {0, 0, 100});
+    auto hud = make("RaceHUD", {0, 0, 0});
+    auto& count = make("Count", {})->AddComponent<Text>();
+    auto& place = make("Place", {})->AddComponent<Text>();
+    auto& race = hud->AddComponent<RaceCountdown>();
+    race.rival = &driver;
+    race.playerCar = &mine->transform();
+    race.finish = &line->transform();
+    race.countText = &count;
+    race.placeText = &place;
+    Frames(1);
+
+    // Every level's OK asks; a race whose level is not the one playing stays put.
+    hud->SetActive(false);
+    race.Begin();
+    hud->SetActive(true);
+    Seconds(4);
+    EXPECT_FALSE(driver.enabled());
+    EXPECT_EQ(count.text, "");
+
+    race.Begin();
+    struct Step {
+        double at;  // seconds after Begin
+        const char* shown;
+        bool rivalOff;
+    };
+    double now = 0;
+    for (Step s : {Step{0.1, "3", false}, Step{1.1, "2", false}, Step{2.1, "1", false},
+                   Step{2.9, "1", false}, Step{3.1, "GO!", true}, Step{4.2, "", true}}) {
+        Seconds(s.at - now);
+        now = s.at;
+        race.Begin();  // taps while counting change nothing
+        EXPECT_EQ(count.text, s.shown) << s.at;
+        EXPECT_EQ(driver.enabled(), s.rivalOff) << s.at;
+    }
+    EXPECT_EQ(place.text, "1st");
+    rivalCar->transform().SetPosition({0, 0, 50});
+    Frames(1);
+    EXPECT_EQ(place.text, "2nd");
+    GameManager::Instance->onFail();
+    Frames(1);
+    EXPECT_EQ(place.text, "") << "no place over the popup";
 }
 
 }  // namespace

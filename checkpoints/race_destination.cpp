@@ -1,5 +1,6 @@
 #include "checkpoints/race_destination.h"
 
+#include "level/game_manager.h"
 #include "level/level_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
@@ -15,7 +16,9 @@ void RaceDestination::Start() {
 
 void RaceDestination::OnTriggerEnter(Collider& other) {
     Debug::Log(other.gameObject().name());
-    if (other.CompareTag("Rival")) LM->Failed();
+    if (!other.CompareTag("Rival")) return;
+    if (GameManager::Instance) GameManager::Instance->SetFailReason("The rival got there first");
+    LM->Failed();
 }
 
 BB_REGISTER(RaceDestination, "RaceDestination") {

@@ -29,6 +29,7 @@ void catchplayer::Update() {
     // every frame the bar stays empty.
     if (Mask->fillAmount() <= 0 && !failed_) {
         failed_ = true;
+        GameManager::Instance->SetFailReason("You were caught");
         GameManager::Instance->onFail();
     }
     if (!timerIsRunning) return;

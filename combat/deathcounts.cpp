@@ -109,6 +109,7 @@ void deathcounts::Won() {
 }
 
 void deathcounts::Lost() {
+    if (GameManager::Instance) GameManager::Instance->SetFailReason("Your health ran out");
     if (LevelManager::instance)
         LevelManager::instance->Failed();
     else

@@ -1,6 +1,7 @@
 #include "frontend/levelmanager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 
 using namespace bb;
 
@@ -61,6 +63,49 @@ void levelmanager::setupLevel(int selectedLevel) {
     if (PlayerPrefs::GetInt("openlevel") >= selectedLevel) {
         PlayerPrefs::SetInt("key", selectedLevel);
         SceneManager::LoadScene("Loading");
+        return;
+    }
+    Transform& buttons = container->transform();
+    if (selectedLevel >= 1 && selectedLevel <= buttons.childCount())
+        StartCoroutine(Shake(Ref<GameObject>(&buttons.GetChild(selectedLevel - 1).gameObject())));
+}
+
+int levelmanager::Stars(int levelNo) {
+    return std::clamp(PlayerPrefs::GetInt("stars" + std::to_string(levelNo)), 0, 3);
+}
+
+void levelmanager::SetStars(int levelNo, int stars) {
+    stars = std::clamp(stars, 0, 3);
+    if (stars > Stars(levelNo)) PlayerPrefs::SetInt("stars" + std::to_string(levelNo), stars);
+}
+
+Routine levelmanager::Shake(Ref<GameObject> tile) {
+    auto rt = tile->GetComponent<RectTransform>();
+    if (!rt) co_return;
+    const Vector2 home = rt->anchoredPosition;
+    constexpr double kSeconds = 0.4;
+    const double start = Time::time;
+    while (Time::time - start < kSeconds) {
+        const double t = (Time::time - start) / kSeconds;
+        rt->anchoredPosition.x = home.x + static_cast<float>(12 * (1 - t) * std::sin(t * 40));
+        co_await NextFrame();
+    }
+    rt->anchoredPosition = home;
+}
+
+void levelmanager::AddStars(GameObject& tile, int earned) {
+    for (int i = 0; i < 3; ++i) {
+        auto star = GameObject::Create("Star" + std::to_string(i + 1));
+        star->transform().SetParent(&tile.transform(), false);
+        auto& rt = star->AddComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = {0.5f, 0};
+        rt.pivot = {0.5f, 0.5f};
+        rt.anchoredPosition = {static_cast<float>(i - 1) * 34, 14};
+        rt.sizeDelta = {30, 30};
+        auto& img = star->AddComponent<Image>();
+        img.shape = ImageShape::Star;
+        img.raycastTarget = false;
+        img.color = i < earned ? Color{1, 0.82f, 0.1f, 1} : Color{0.25f, 0.25f, 0.3f, 0.9f};
     }
 }
 
@@ -88,6 +133,7 @@ void levelmanager::Start() {
         auto image = button.GetComponent<Image>();
         if (i < open) {
             if (image && i < static_cast<int>(levelIcons.size())) image->sprite = levelIcons[i];
+            if (i < static_cast<int>(levelIcons.size())) AddStars(button, Stars(i + 1));
         } else {
             // Still clickable: setupLevel turns the click down.
             if (image) image->sprite = lockImage;

@@ -27,11 +27,20 @@ class levelmanager : public bb::Behaviour {
     static int Playable(int n);
     static void setLevel(int selectedLevel);
     static void UpdateLevel(int levelNo);
+    // The best stars earned on a level, kept under "stars" and its number; a worse run keeps them.
+    static int Stars(int levelNo);
+    static void SetStars(int levelNo, int stars);
 
     void setupLevel(int selectedLevel);
 
     void Start() override;
     void Update() override;
+
+  private:
+    // A locked tile tapped shakes its head: a short sideways wobble.
+    bb::Routine Shake(bb::Ref<bb::GameObject> tile);
+    // Three small stars under an unlocked tile, the earned ones gold.
+    static void AddStars(bb::GameObject& tile, int earned);
 };
 
 }  // namespace brumbolt

@@ -9,6 +9,8 @@
 #include "platform/anim/animator.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_tree.h"
 
 namespace bb::test {
@@ -135,6 +137,38 @@ TEST_F(LevelSelection, ALockedButtonIsRefusedAnOpenOneGoesToLoading) {
     EXPECT_EQ(Scene(), "levelselecion") << "the load takes effect from the next frame";
     Frames(1);
     EXPECT_EQ(Scene(), "Loading");
+}
+
+// A locked tile tapped shakes and comes back to its place; an open one shows the best stars
+// won on it, a worse run keeping them.
+TEST_F(LevelSelection, LockedTilesShakeAndOpenOnesShowTheirStars) {
+    PlayerPrefs::SetInt("openlevel", 3);
+    levelmanager::SetStars(1, 2);
+    levelmanager::SetStars(1, 1);
+    levelmanager::SetStars(2, 3);
+    Open("levelselecion");
+    auto gold = [&](int level) {
+        int n = 0;
+        for (int i = 1; i <= 3; ++i)
+            if (Get<Image>(Button(level) + "/Star" + std::to_string(i)).color.b < 0.2f) ++n;
+        return n;
+    };
+    EXPECT_EQ(gold(1), 2);
+    EXPECT_EQ(gold(2), 3);
+    EXPECT_EQ(gold(3), 0);
+    EXPECT_FALSE(Obj(Button(4)).transform().Find("Star1")) << "no stars on a locked tile";
+
+    auto& tile = Get<RectTransform>(Button(6));
+    const Vector2 home = tile.anchoredPosition;
+    Click(Button(6));
+    float moved = 0;
+    for (int i = 0; i < 12; ++i) {
+        Frames(1);
+        moved = std::max(moved, std::abs(tile.anchoredPosition.x - home.x));
+    }
+    EXPECT_GT(moved, 3);
+    Seconds(0.5);
+    EXPECT_EQ(tile.anchoredPosition, home);
 }
 
 // Three rows of six, each button whole on screen and clear of the others, of the title and of

@@ -5,8 +5,11 @@
 
 #include "frontend/frontend_test_support.h"
 #include "frontend/selectmode.h"
+#include "frontend/volume_setting.h"
+#include "platform/audio/audio.h"
 #include "platform/core/application.h"
 #include "platform/packages/store_page.h"
+#include "platform/store/settings_store.h"
 
 namespace bb::test {
 using namespace ::brumbolt;
@@ -173,6 +176,35 @@ TEST_F(FrontDoorTest, PanelCloseButtons) {
     press("Pausing");
     EXPECT_FALSE(Obj("Pausing").activeSelf());
     EXPECT_EQ(Time::timeScale, 1);
+}
+
+// The volume slider opens at the stored volume (full on a first run, and for a stored value out
+// of range), and a move sets the sound and the store at once.
+TEST_F(MainMenu, TheVolumeSliderSetsAndKeepsTheVolume) {
+    Slider& slider = Get<Slider>("MenuCanvas/Volume");
+    EXPECT_FLOAT_EQ(slider.value(), 1);
+    EXPECT_FLOAT_EQ(Audio::masterVolume(), 1);
+    slider.SetValue(0.25f);
+    EXPECT_FLOAT_EQ(Audio::masterVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("volume"), 0.25f);
+    struct Case {
+        float stored, opens;
+    };
+    for (Case c : {Case{0.25f, 0.25f}, Case{0, 0}, Case{7, 1}, Case{-2, 1}}) {
+        PlayerPrefs::SetFloat("volume", c.stored);
+        Audio::SetMasterVolume(0.5f);
+        Open("Menu");
+        EXPECT_FLOAT_EQ(Get<Slider>("MenuCanvas/Volume").value(), c.opens) << c.stored;
+        EXPECT_FLOAT_EQ(Audio::masterVolume(), c.opens) << c.stored;
+    }
+}
+
+// The level selection has a back button on screen, beside the Escape key, that leads to the menu.
+TEST_F(MainMenu, TheLevelSelectionHasABackButton) {
+    Open("levelselecion");
+    Click("LevelSelection/Back");
+    Frames(2);
+    EXPECT_EQ(Scene(), "Menu");
 }
 
 }  // namespace

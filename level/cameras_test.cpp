@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "level/event_camera.h"
+#include "level/follow_camera_rig.h"
 #include "level/level_start_cutscene.h"
 #include "platform/anim/animator.h"
 #include "tests/testkit.h"
@@ -231,6 +232,54 @@ TEST_F(SuccessCamera, StartsAtTheStartPoint) {
     Build(0);
     Frames(1);
     EXPECT_TRUE(math::Approximately(Obj("Cam").transform().position(), {2, 3, -8}));
+}
+
+// The follow camera rests 8 m behind the monster; a wall stands 4 m behind it (its near face at
+// z = -3.5). The camera must end on the monster's side of that face, whether it starts there or
+// eases in, and go back out once the wall is gone. The table also asks that a wall off to the side
+// leaves it alone and that a tree crown (a sphere) above the way pulls it in too.
+class FollowCamera : public EngineTest {};
+
+TEST_F(FollowCamera, BehindAWallIsPulledInFrontOfIt) {
+    struct Case {
+        const char* what;
+        const char* obstacle;
+        float maxBack;  // how far behind the monster the camera may end
+    };
+    const Case cases[] = {
+        {"wall behind", R"("position": [0, 3, -4] }, "components": [ { "type": "BoxCollider",
+            "fields": { "size": [20, 6, 1] } } ])",
+         3.5f},
+        {"wall to the side", R"("position": [10, 3, -4] }, "components": [ { "type": "BoxCollider",
+            "fields": { "size": [4, 6, 1] } } ])",
+         8.01f},
+        {"tree crown", R"("position": [0, 4.5, -4] }, "components": [ { "type": "SphereCollider",
+            "fields": { "radius": 1.5 } } ])",
+         4.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(std::string(R"({ "scene": "Wall", "objects": [
+          { "id": "monster", "name": "Monster", "transform": { "position": [0, 0, 0] },
+            "components": [ { "type": "CapsuleCollider", "fields": { "radius": 0.8, "height": 3,
+              "center": [0, 1.5, 0] } } ] },
+          { "name": "Obstacle", "transform": { )") +
+             c.obstacle + R"( },
+          { "name": "Cam", "components": [ { "type": "FollowCameraRig", "fields": {
+              "target": { "ref": "monster", "component": "Transform" }, "distance": 8,
+              "height": 4, "lookHeight": 2 } }, { "type": "Camera" } ] } ] })");
+        Transform& cam = Obj("Cam").transform();
+        Frames(1);
+        EXPECT_GT(cam.position().z, -c.maxBack) << "placed at the start";
+        Frames(120);
+        EXPECT_GT(cam.position().z, -c.maxBack) << "after settling";
+        EXPECT_GT(cam.position().y, 1.5f) << "above the monster's head, not in the ground";
+        const Vector3 look = Obj("Monster").transform().position() + Vector3{0, 2, 0};
+        EXPECT_GT(glm::dot(cam.forward(), glm::normalize(look - cam.position())), 0.99f);
+        Destroy(Obj("Obstacle"));
+        Frames(240);
+        EXPECT_NEAR(cam.position().z, -8, 0.05f) << "back out with the way clear";
+    }
 }
 
 }  // namespace

@@ -60,6 +60,8 @@ void GameManager::StartOK() {
     RewardedFirst(0);
     Time::timeScale = 1;
     hudPopupManager->StartOKButton->gameObject().SetActive(false);
+    hudPopupManager->LD->SetActive(false);
+    hudPopupManager->LevelDescptionT->gameObject().SetActive(false);
     hudPopupManager->PopCanvas->SetEnabled(false);
     if (levelManager->getPlayerState() == PlayerState::onRide)
         hudPopupManager->VehicleCanvas->gameObject().SetActive(true);
@@ -136,6 +138,7 @@ Routine GameManager::SuccessSequence() {
     hudPopupManager->PopCanvas->SetEnabled(true);
     if (coinsText) coinsText->text = Coins::Caption(coinsPaid);
     const int stars = Stars();
+    if (stars > 0) levelmanager::SetStars(levelManager->getLevelNumber(), stars);
     if (stars >= 1) star1->SetActive(true);
     if (stars >= 2) star2->SetActive(true);
     if (stars >= 3) star3->SetActive(true);
@@ -150,9 +153,15 @@ void GameManager::onFail() {
     StartCoroutine(FailSequence());
 }
 
+void GameManager::SetFailReason(const std::string& why) {
+    // The first reason stands: a rival crossing the line as the timer runs out lost it first.
+    if (failReason.empty()) failReason = why;
+}
+
 Routine GameManager::FailSequence() {
     hudPopupManager->onHideHUD();
     co_await Wait(2);
+    if (failReasonText) failReasonText->text = failReason.empty() ? "Try again!" : failReason;
     hudPopupManager->LevelFailPopup->SetActive(true);
     hudPopupManager->PopCanvas->SetEnabled(true);
 }
@@ -239,6 +248,9 @@ BB_REGISTER(GameManager, "GameManager") {
     type.Field("native", &GameManager::native);
     type.Field("coinsText", &GameManager::coinsText);
     type.State("coinsPaid", &GameManager::coinsPaid);
+    type.Field("failReasonText", &GameManager::failReasonText);
+    type.State("failReason", &GameManager::failReason);
+    type.Op("SetFailReason", &GameManager::SetFailReason);
     type.Op("onSuccess", &GameManager::onSuccess);
     type.Op("onFail", &GameManager::onFail);
     type.Op("ggggg", &GameManager::ggggg);

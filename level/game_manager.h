@@ -4,6 +4,7 @@
 // its stars and the failure popup, and the popups' buttons. Every start, pause, success and
 // failure shows an advert. It sits with the HUD popup manager on the object tagged
 // "GameManager".
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -28,9 +29,14 @@ class GameManager : public bb::Behaviour {
     bb::Ref<bb::GameObject> native;  // the native-ad holder: shows an ad while active
     bb::Ref<bb::Text> coinsText;     // on the success popup: what the win paid
     int coinsPaid = 0;               // set by the first success of the scene
+    // Why the level was lost, shown under the failure popup's title; whoever fails the level
+    // says so just before (SetFailReason). Left empty, the popup asks to try again.
+    bb::Ref<bb::Text> failReasonText;
+    std::string failReason;
 
     void onSuccess();
     void onFail();
+    void SetFailReason(const std::string& why);
     void ggggg();
 
     void StartOK();

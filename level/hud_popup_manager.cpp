@@ -37,6 +37,10 @@ void HUD_PopupManager::setObjectiveList(const std::vector<std::string>& list, in
     ObjectiveList->SetValue(selected);
 }
 
+void HUD_PopupManager::FinishTyping() {
+    if (LevelManager::instance) LevelManager::instance->FinishTyping();
+}
+
 void HUD_PopupManager::onHideHUD() {
     HUD->SetEnabled(false);
     VehicleCanvas->SetEnabled(false);
@@ -80,8 +84,10 @@ void HUD_PopupManager::onhideControl() {
 }
 
 // While riding only the driving canvas comes back: the pause button and the joystick wait for
-// the next call made on foot.
+// the next call made on foot. Once the level has ended the controls stay hidden: a checkpoint
+// finishing its action as the level is won must not put them under the success popup.
 void HUD_PopupManager::onshowcontrol() {
+    if (GameManager::Instance && GameManager::Instance->levelEnded()) return;
     switch (StateOf(*this)) {
         case PlayerState::onRide:
             VehicleCanvas->SetEnabled(true);
@@ -127,6 +133,7 @@ BB_REGISTER(HUD_PopupManager, "HUD_PopupManager") {
     type.Field("CutSceneSkip", &HUD_PopupManager::CutSceneSkip);
     type.Static("Instance", &HUD_PopupManager::Instance);
     type.Op("onHideHUD", &HUD_PopupManager::onHideHUD);
+    type.Op("FinishTyping", &HUD_PopupManager::FinishTyping);
     type.Op("onShowHUD", &HUD_PopupManager::onShowHUD);
     type.Op("ShowMessage", static_cast<void (HUD_PopupManager::*)(const std::string&)>(
                                &HUD_PopupManager::ShowMessage));

@@ -52,6 +52,8 @@ class HUD_PopupManager : public bb::Behaviour {
 
     void setObjectiveList(const std::vector<std::string>& list, int selected);
     void onHideHUD();
+    // The mission panel tapped: the level's description in full at once.
+    void FinishTyping();
     void onShowHUD();
     void ShowMessage(const std::string& message, float time);
     void ShowMessage(const std::string& message);

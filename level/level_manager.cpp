@@ -228,6 +228,7 @@ void LevelManager::Update() {
                                           (Seconds < 10 ? " : 0" : " : ") + std::to_string(Seconds);
     if (ObjectiveTimer <= 0) {
         UseTimer = false;
+        if (gameManager) gameManager->SetFailReason("Time is up");
         TaskFailed(ObjectiveCompleted);  // a time-out is silent; only Failed plays Lose
     }
 }
@@ -276,15 +277,21 @@ Routine LevelManager::StartLevel() {
     co_await Wait(1);
     hudPopupManager->fader->FadeOut(1);
     co_await Wait(0.01);
-    StartCoroutine(ShowText());
+    typing_ = StartCoroutine(ShowText());
     hudPopupManager->LD->SetActive(true);
     hudPopupManager->LevelDescptionT->gameObject().SetActive(true);
     hudPopupManager->PopCanvas->SetEnabled(true);
     co_await Wait(LDTime);
-    // Play begins on OK (the game manager's StartOK); the timer waits for it.
+    // Play begins on OK (the game manager's StartOK); the timer waits for it. The mission stays
+    // up above OK, in full, until the player has read it and taps.
     hudPopupManager->StartOKButton->gameObject().SetActive(true);
-    hudPopupManager->LD->SetActive(false);
-    hudPopupManager->LevelDescptionT->gameObject().SetActive(false);
+    FinishTyping();
+}
+
+void LevelManager::FinishTyping() {
+    StopCoroutine(typing_);
+    currentText = LevelDescription;
+    hudPopupManager->LevelDescptionT->text = currentText;
 }
 
 // The typing goes on even when the panel was closed before it finished.
@@ -306,6 +313,7 @@ BB_REGISTER(LevelManager, "LevelManager") {
     type.State("LevelName", &LevelManager::LevelName);
     type.State("LevelNumber", &LevelManager::LevelNumber);
     type.Field("LevelDescription", &LevelManager::LevelDescription);
+    type.Op("FinishTyping", &LevelManager::FinishTyping);
     type.Field("LDTime", &LevelManager::LDTime);
     type.Field("gameManager", &LevelManager::gameManager);
     type.Field("objectiveManager", &LevelManager::objectiveManager);

@@ -66,6 +66,8 @@ class LevelManager : public bb::Behaviour {
     bb::Coroutine crtn;  // the running opening cutscene
     static bb::Ref<LevelManager> Instance;
     std::string currentText;
+    // A tap on the mission panel: the whole description at once, no more typing.
+    void FinishTyping();
 
     void TaskCompleted(const std::string& taskName);
     void TaskFailed(int failedTask);
@@ -103,6 +105,7 @@ class LevelManager : public bb::Behaviour {
     bb::Routine StartCutscene(float time);
     bb::Routine StartLevel();
     bb::Routine ShowText();
+    bb::Coroutine typing_;
     // The level's last objective was counted: what is reported after that changes nothing.
     bool won() const { return ObjectiveCount > 0 && ObjectiveCompleted >= ObjectiveCount; }
     // Won, failed, or ended by a mission component that called the game manager's success

@@ -69,13 +69,19 @@ TEST_F(LevelManagerTest, TheLevelNumberComesFromTheStoredChoice) {
 }
 
 // The description panel opens 1 s after the start plus a frame, the text is typed out from
-// 1.5 s later at 0.05 s a character, and after LDTime the panel gives way to the OK button; a
-// panel that closes early does not stop the typing.
+// 1.5 s later at 0.05 s a character, and after LDTime the OK button comes up under the panel,
+// which stays with the whole text in it until OK; a tap on the panel ends the typing at once.
 TEST_F(LevelManagerTest, TheDescriptionIsTypedOutAndThenOkIsOffered) {
-    for (int ldTime : {3, 1}) {
-        SCOPED_TRACE(ldTime);
+    struct Case {
+        int ldTime;
+        double tapAt;   // on the panel, after it opened; below 0 no tap
+        size_t steps;   // the changes of the text seen
+        double lastAt;  // when the text was last changed
+    };
+    for (Case c : {Case{3, -1, 8, 1.5 + 0.05 * 7}, Case{1, -1, 1, 1}, Case{3, 1.6, 4, 1.6}}) {
+        SCOPED_TRACE(c.ldTime);
         Open();
-        level().LDTime = ldTime;
+        level().LDTime = c.ldTime;
         Frames(1);
         EXPECT_FALSE(Active("PopCanvas/LD"));
         EXPECT_FALSE(Active("PopCanvas/StartOK"));
@@ -88,9 +94,13 @@ TEST_F(LevelManagerTest, TheDescriptionIsTypedOutAndThenOkIsOffered) {
         std::vector<std::pair<double, std::string>> typed;
         const double start = Time::time;
         std::string last;
-        bool okAt = false;
+        bool okAt = false, tapped = false;
         double okTime = 0;
         for (int i = 0; i < 300; ++i) {
+            if (!tapped && c.tapAt >= 0 && Time::time - start >= c.tapAt - 1e-6) {
+                tapped = true;
+                Tap("PopCanvas/LD");
+            }
             Frames(1);
             if (level().currentText != last) {
                 last = level().currentText;
@@ -99,19 +109,20 @@ TEST_F(LevelManagerTest, TheDescriptionIsTypedOutAndThenOkIsOffered) {
             if (!okAt && Active("PopCanvas/StartOK")) {
                 okAt = true;
                 okTime = Time::time - start;
-                EXPECT_FALSE(Active("PopCanvas/LD"));
-                EXPECT_FALSE(Active("PopCanvas/LD/Description"));
+                EXPECT_TRUE(Active("PopCanvas/LD/Description"));
+                EXPECT_EQ(Get<Text>("PopCanvas/LD/Description").text, "Smash it") << "in full";
             }
         }
-        ASSERT_EQ(typed.size(), 8u);
-        EXPECT_NEAR(typed.front().first, 1.5, 1e-6);
-        EXPECT_EQ(typed.front().second, "S");
-        EXPECT_NEAR(typed.back().first, 1.5 + 0.05 * 7, 1e-6);
+        ASSERT_EQ(typed.size(), c.steps);
+        EXPECT_EQ(typed.front().second, c.steps == 1 ? "Smash it" : "S");
+        EXPECT_NEAR(typed.back().first, c.lastAt, 0.02);
         EXPECT_EQ(typed.back().second, "Smash it");
-        EXPECT_EQ(Get<Text>("PopCanvas/LD/Description").text, "Smash it");
         ASSERT_TRUE(okAt);
-        EXPECT_NEAR(okTime, ldTime, 1e-6);
+        EXPECT_NEAR(okTime, c.ldTime, 1e-6);
+        EXPECT_TRUE(Active("PopCanvas/LD")) << "the mission stays up until OK";
         EXPECT_FALSE(level().UseTimer) << "the timer waits for OK";
+        Tap("PopCanvas/StartOK");
+        EXPECT_FALSE(Active("PopCanvas/LD"));
     }
 }
 

@@ -259,6 +259,30 @@ TEST_F(LevelSceneTest, TheMonsterWalksAndStopsWhenTheControlsAreTaken) {
     EXPECT_LT(glm::length(monster.position() - stopped), 0.05f) << "letting go stops it";
 }
 
+// Buttons that can be on screen together never overlap, so a thumb meant for one never lands on
+// the other: the driving buttons, and the on-foot ones of the fighting levels.
+TEST_F(LevelSceneTest, ButtonsShownTogetherDoNotOverlap) {
+    OpenLevel(1);
+    const std::pair<const char*, const char*> pairs[] = {
+        {"VehicleCanvas/GetOutOfCar", "VehicleCanvas/Gas"},
+        {"VehicleCanvas/GetOutOfCar", "VehicleCanvas/Brake"},
+        {"VehicleCanvas/Brake", "VehicleCanvas/Gas"},
+        {"HUD/ActionButton", "PlayerControls/Attacks/Attack3"},
+        {"HUD/ActionButton", "PlayerControls/SitInCar"},
+        {"HUD/ActionButton", "HUD/Minimap"},
+        {"HUD/ActionButton", "PlayerControls/Attacks/Attack2"},
+        {"PlayerControls/SitInCar", "PlayerControls/Attacks/Attack2"},
+        {"PlayerControls/SitInCar", "PlayerControls/Attacks/Attack3"},
+        {"PlayerControls/SitInCar", "PlayerControls/Joystick"},
+    };
+    for (auto [a, b] : pairs) {
+        const ScreenRect ra = ui::RectOf(Obj(a)), rb = ui::RectOf(Obj(b));
+        const bool apart = ra.x + ra.width <= rb.x || rb.x + rb.width <= ra.x ||
+                           ra.y + ra.height <= rb.y || rb.y + rb.height <= ra.y;
+        EXPECT_TRUE(apart) << a << " overlaps " << b;
+    }
+}
+
 // A walker on the level's ground reaches a point ten units off whether it starts at the world's
 // origin or a step away from it.
 TEST_F(LevelSceneTest, AWalkerFromTheOriginReachesItsDestination) {

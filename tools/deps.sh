@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev nlohmann-json3-dev libglm-dev
+  libsqlite3-dev sqlite3 nlohmann-json3-dev libglm-dev
   libbullet-dev librecast-dev libxxhash-dev libtinygltf-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev fonts-dejavu-core
   clang-format

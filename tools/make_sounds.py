@@ -31,8 +31,66 @@ def write(path, samples):
         f.write(b"data" + struct.pack("<I", len(data)) + data)
 
 
+def noise_hit(seconds, low, volume=0.5, seed=1):
+    """A burst of noise that dies away, darkened by a one-pole low-pass of strength `low`."""
+    rnd = seed * 7919 + 1
+    out, y = [], 0.0
+    n = int(RATE * seconds)
+    for i in range(n):
+        rnd = (rnd * 1103515245 + 12345) & 0x7FFFFFFF
+        x = rnd / 0x3FFFFFFF - 1.0
+        y += (x - y) * (1.0 - low)
+        env = math.exp(-5.0 * i / n) * min(1.0, i / (0.003 * RATE))
+        out.append(int(max(-1.0, min(1.0, y * volume * env * 3)) * 32767))
+    return out
+
+
+def engine(freq, seconds=1.0, volume=0.3):
+    """A loop of a low engine note: a few odd harmonics; a whole number of cycles, so it loops
+    without a click."""
+    cycles = max(1, round(freq * seconds))
+    n = int(RATE * cycles / freq)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        s = sum(math.sin(2 * math.pi * freq * k * t) / k for k in (1, 2, 3, 5))
+        out.append(int(max(-1.0, min(1.0, s * volume * 0.5)) * 32767))
+    return out
+
+
+def music(melody, bass, beat=0.25, volume=0.16):
+    """A short loop: a melody over a bass line, one note a beat, soft square-ish tones."""
+    out = []
+    for i, note in enumerate(melody):
+        b = bass[(i // 4) % len(bass)]
+        n = int(RATE * beat)
+        for j in range(n):
+            t = j / RATE
+            env = min(1.0, j / (0.01 * RATE)) * math.exp(-3.0 * j / n)
+            m = math.sin(2 * math.pi * note * t) + 0.3 * math.sin(6 * math.pi * note * t) if note else 0
+            lo = 0.6 * math.sin(2 * math.pi * b * t)
+            out.append(int(max(-1.0, min(1.0, (m * env + lo * 0.7) * volume)) * 32767))
+    return out
+
+
+C4, D4, E4, F4, G4, A4, B4, C5 = 262, 294, 330, 349, 392, 440, 494, 523
+MUSIC = {
+    "music_menu": music([C4, E4, G4, E4, A4, G4, E4, D4, C4, E4, G4, C5, B4, G4, A4, 0] * 2,
+                        [131, 110, 147, 98]),
+    "music_level": music([E4, E4, G4, A4, G4, E4, D4, 0, E4, G4, A4, C5, A4, G4, E4, 0] * 2,
+                         [82, 98, 110, 98], beat=0.2),
+}
+
+HITS = {
+    "step": noise_hit(0.12, 0.93, 0.6, seed=3),
+    "smash": noise_hit(0.6, 0.6, 0.7, seed=5),
+}
+
+ENGINES = {"engine_low": engine(55), "engine_mid": engine(82), "engine_high": engine(123)}
+
 SOUNDS = {
     "click": [(880, 0.05)],
+    "tap": [(1200, 0.025), (1600, 0.02)],
     "popup": [(660, 0.06), (990, 0.08)],
     "task": [(660, 0.08), (880, 0.08), (1320, 0.12)],
     "win": [(523, 0.12), (659, 0.12), (784, 0.12), (1047, 0.3)],
@@ -48,4 +106,8 @@ if __name__ == "__main__":
     os.makedirs(root, exist_ok=True)
     for name, notes in SOUNDS.items():
         write(os.path.join(root, name + ".wav"), tone(notes))
-    sys.stdout.write("wrote %d sounds to %s\n" % (len(SOUNDS), os.path.normpath(root)))
+    made = {**MUSIC, **HITS, **ENGINES}
+    for name, samples in made.items():
+        write(os.path.join(root, name + ".wav"), samples)
+    count = len(SOUNDS) + len(made)
+    sys.stdout.write("wrote %d sounds to %s\n" % (count, os.path.normpath(root)))

@@ -127,8 +127,42 @@ uniform sampler2D tex;
 uniform vec4 color;
 uniform float amount;
 uniform float startAngle;
+uniform int outline;
+uniform vec2 size;
+uniform float radius;
 out vec4 frag;
+float Star(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+// Signed distance in pixels to the edge of the outline; below 0 inside.
+float Edge() {
+    vec2 p = (vLocal - vec2(0.5)) * size;
+    float half_ = 0.5 * min(size.x, size.y);
+    if (outline == 1) {
+        float r = min(radius, half_);
+        vec2 q = abs(p) - 0.5 * size + vec2(r);
+        return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    }
+    if (outline == 2) return length(p) - half_;
+    if (outline == 3) {
+        float t = max(3.0, half_ * 0.07);
+        return abs(length(p) - half_ + t) - t;
+    }
+    if (outline == 4) return Star(p * vec2(1.0, 1.0) + vec2(0.0, half_ * 0.08), half_, 0.45);
+    return -1.0;
+}
 void main() {
+    float cover = clamp(0.5 - Edge(), 0.0, 1.0);
+    if (cover <= 0.0) discard;
 #if KIND == 2
     vec2 d = vLocal - vec2(0.5);
     float a = atan(d.x, d.y) - startAngle;
@@ -140,6 +174,7 @@ void main() {
 #else
     frag = texture(tex, vUv) * color;
 #endif
+    frag.a *= cover;
 })";
 }  // namespace
 
@@ -154,6 +189,9 @@ bool QuadDrawer::Init(std::string& error) {
         v.color = v.program.Uniform("color");
         v.amount = v.program.Uniform("amount");
         v.startAngle = v.program.Uniform("startAngle");
+        v.outline = v.program.Uniform("outline");
+        v.size = v.program.Uniform("size");
+        v.radius = v.program.Uniform("radius");
     }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -192,7 +230,7 @@ void QuadDrawer::Begin(int width, int height) {
 }
 
 void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, Fill fill,
-                      float amount, int origin, bool textureOpaque) {
+                      float amount, int origin, bool textureOpaque, Shape shape) {
     if (color.a <= 0 || rect.z <= 0 || rect.w <= 0) return;
     amount = std::clamp(amount, 0.0f, 1.0f);
     float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.z, y1 = rect.y + rect.w;
@@ -230,7 +268,8 @@ void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, F
     if (kind != kSolid) glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
     // Full alpha over an opaque picture (or none) replaces what is beneath exactly as blending
     // would, so the blend can go.
-    const bool opaque = color.a >= 1 && kind != kRadial && (!texture || textureOpaque);
+    const bool opaque = color.a >= 1 && kind != kRadial && (!texture || textureOpaque) &&
+                        shape.outline == Outline::Box;
     if (opaque == blending_) {
         if (opaque)
             glDisable(GL_BLEND);
@@ -239,6 +278,10 @@ void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, F
         blending_ = !opaque;
     }
     glUniform4f(v.color, color.r, color.g, color.b, color.a);
+    // The outline is cut from the part drawn, so a filled bar keeps rounded ends as it shrinks.
+    glUniform1i(v.outline, static_cast<int>(shape.outline));
+    glUniform2f(v.size, x1 - x0, y1 - y0);
+    glUniform1f(v.radius, shape.radius);
     if (kind == kRadial) {
         glUniform1f(v.amount, amount);
         glUniform1f(v.startAngle, static_cast<float>(origin) * 1.5707963f);

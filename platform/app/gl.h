@@ -49,6 +49,14 @@ struct Texture {
 // cost is in the pixels, so each quad gets the plainest program that draws it (a solid colour
 // fetches no texture, only a radial fill pays for its angle test) and opaque quads skip the
 // blend, which reads back every pixel beneath.
+// The outline a quad is cut to, with smooth edges: rounded corners of `radius` pixels, a disc, a
+// ring (the joystick's), a five-pointed star.
+enum class Outline { Box = 0, Rounded = 1, Disc = 2, Ring = 3, Star = 4 };
+struct Shape {
+    Outline outline = Outline::Box;
+    float radius = 0;
+};
+
 class QuadDrawer {
   public:
     bool Init(std::string& error);
@@ -58,7 +66,7 @@ class QuadDrawer {
     // which side a linear fill starts from, or (for radial) where the sweep starts;
     // `textureOpaque` that the texture has full alpha everywhere (Texture::opaque).
     void Draw(const Vector4& rect, const Color& color, GLuint texture = 0, Fill fill = Fill::None,
-              float amount = 1, int origin = 0, bool textureOpaque = false);
+              float amount = 1, int origin = 0, bool textureOpaque = false, Shape shape = {});
     void End();
 
   private:
@@ -66,6 +74,7 @@ class QuadDrawer {
     struct Variant {
         Program program;
         GLint screen = -1, tex = -1, color = -1, amount = -1, startAngle = -1;
+        GLint outline = -1, size = -1, radius = -1;
     };
     Variant variants_[kKinds];
     int bound_ = -1;

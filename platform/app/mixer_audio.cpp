@@ -85,3 +85,9 @@ void MixerAudio::SetVolume(Voice v, float volume) {
 }
 
 }  // namespace bb
+
+namespace bb {
+void MixerAudio::SetMasterVolume(float volume) {
+    if (open_) Mix_MasterVolume(static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
+}
+}  // namespace bb

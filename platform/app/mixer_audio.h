@@ -22,6 +22,7 @@ class MixerAudio : public AudioBackend {
     void Pause(Voice v) override;
     void Resume(Voice v) override;
     void SetVolume(Voice v, float volume) override;
+    void SetMasterVolume(float volume) override;
 
   private:
     Mix_Chunk* Chunk(const AudioClip& clip);

@@ -8,6 +8,31 @@
 #include "platform/ui/ui_tree.h"
 
 namespace bb {
+namespace {
+// How an image is cut: its own shape, or for Auto a rounded panel unless it is a picture or
+// covers the screen edge to edge.
+gl::Shape ShapeOf(const Image& img, const ScreenRect& r, int width, int height, float scale) {
+    using O = gl::Outline;
+    const float corner = std::min(16.0f * scale, 0.3f * std::min(r.width, r.height));
+    switch (img.shape) {
+        case ImageShape::Box:
+            return {};
+        case ImageShape::Rounded:
+            return {O::Rounded, corner};
+        case ImageShape::Disc:
+            return {O::Disc, 0};
+        case ImageShape::Ring:
+            return {O::Ring, 0};
+        case ImageShape::Star:
+            return {O::Star, 0};
+        case ImageShape::Auto:
+            break;
+    }
+    const bool backdrop = r.width >= width - 1 && r.height >= height - 1;
+    if (!img.sprite.path.empty() || backdrop) return {};
+    return {O::Rounded, corner};
+}
+}  // namespace
 
 bool UiDrawer::Init(const std::string& assetsDir, std::string& error) {
     return quads_.Init(error) && text_.Init(assetsDir, error);
@@ -19,10 +44,20 @@ void UiDrawer::Cover(const Color& c, int width, int height) {
     quads_.End();
 }
 
-void UiDrawer::Draw(SceneDrawer& textures, int width, int height) {
+void UiDrawer::Draw(SceneDrawer& textures, int width, int height,
+                    const std::function<void()>& underPopups) {
     quads_.Begin(width, height);
     const float scale = ui::Scale();
+    bool underDrawn = false;
+    auto drawUnder = [&] {
+        underDrawn = true;
+        if (!underPopups) return;
+        quads_.End();
+        underPopups();
+        quads_.Begin(width, height);
+    };
     for (const UiElement& e : ui::Elements()) {
+        if (!underDrawn && e.sortingOrder >= kPopupSortingOrder) drawUnder();
         Color c = e.graphic->drawColor();
         c.a *= e.alpha;
         const Vector4 rect{e.rect.x, e.rect.y, e.rect.width, e.rect.height};
@@ -34,7 +69,8 @@ void UiDrawer::Draw(SceneDrawer& textures, int width, int height) {
                        : img->fillMethod == FillMethod::Vertical ? gl::QuadDrawer::Fill::Vertical
                                                                  : gl::QuadDrawer::Fill::Radial;
             }
-            quads_.Draw(rect, c, tex ? tex->id : 0, fill, img->fillAmount(), 0, tex && tex->opaque);
+            quads_.Draw(rect, c, tex ? tex->id : 0, fill, img->fillAmount(), 0, tex && tex->opaque,
+                        ShapeOf(*img, e.rect, width, height, scale));
         } else if (auto* txt = dynamic_cast<Text*>(e.graphic)) {
             const int px = std::max(1, static_cast<int>(txt->fontSize * scale + 0.5f));
             const gl::Texture* tex = text_.Get(txt->text, px, static_cast<int>(e.rect.width));
@@ -47,6 +83,7 @@ void UiDrawer::Draw(SceneDrawer& textures, int width, int height) {
             quads_.Draw({x, y, w, h}, c, tex->id);
         }
     }
+    if (!underDrawn) drawUnder();
     quads_.End();
     text_.EndFrame();
 }

@@ -1,5 +1,6 @@
 #include "platform/audio/audio.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "platform/core/event_log.h"
@@ -11,10 +12,21 @@ AudioBackend g_silent;
 AudioBackend* g_backend = &g_silent;
 std::deque<AudioRequest> g_requests;
 AudioBackend::Voice g_nextVoice = 0;
+float g_master = 1;
 }  // namespace
 
 void Audio::SetBackend(AudioBackend* backend) {
     g_backend = backend ? backend : &g_silent;
+    g_backend->SetMasterVolume(g_master);
+}
+
+void Audio::SetMasterVolume(float volume) {
+    g_master = volume >= 0 ? std::min(volume, 1.0f) : 0.0f;  // NaN reads as silent
+    g_backend->SetMasterVolume(g_master);
+}
+
+float Audio::masterVolume() {
+    return g_master;
 }
 AudioBackend& Audio::backend() {
     return *g_backend;
@@ -54,6 +66,7 @@ namespace {
     Audio::SetBackend(nullptr);
     Audio::ClearRequests();
     g_nextVoice = 0;
+    g_master = 1;
 });
 }  // namespace
 

@@ -23,6 +23,8 @@ class AudioBackend {
     virtual void Pause(Voice) {}
     virtual void Resume(Voice) {}
     virtual void SetVolume(Voice, float /*volume*/) {}
+    // Everything the game plays, scaled by the player's volume setting (0..1).
+    virtual void SetMasterVolume(float /*volume*/) {}
 };
 
 struct AudioRequest {
@@ -38,6 +40,10 @@ class Audio {
   public:
     static void SetBackend(AudioBackend* backend);  // null: silent
     static AudioBackend& backend();
+    // The player's volume, kept within 0..1 and passed to whichever backend is set. Requests
+    // keep their own volumes: the setting scales only what comes out of the speakers.
+    static void SetMasterVolume(float volume);
+    static float masterVolume();
 
     static const std::deque<AudioRequest>& requests();
     static size_t Count(std::string_view request, std::string_view clip = {});

@@ -48,6 +48,14 @@ void AdService::SetRewardedPlacements(const std::set<int>& placements) {
         if (Known(p)) rewarded_.insert(p);
 }
 
+void AdService::SetInterstitialCap(double playSeconds) {
+    cap_ = playSeconds > 0 ? playSeconds : 0;
+}
+
+void AdService::AddPlayTime(double seconds) {
+    if (playSinceInterstitial_ && seconds > 0) *playSinceInterstitial_ += seconds;
+}
+
 void AdService::LoadRewardedVideo(int placement) {
     Note({AdCall::LoadRewardedVideo, placement, true});
 }
@@ -82,10 +90,13 @@ void AdService::ShowInterstitial(int placement) {
         Debug::Log("Ads: no placement " + std::to_string(placement));
     else if (showing_)
         Debug::Log("Ads: " + what + " refused, an advert is on screen");
+    else if (cap_ > 0 && playSinceInterstitial_ && *playSinceInterstitial_ < cap_ - Time::kEpsilon)
+        Debug::Log("Ads: " + what + " held back by the frequency cap");
     else
         shown = true;
     Note({AdCall::ShowInterstitial, placement, shown});
     if (!shown) return;
+    playSinceInterstitial_ = 0.0;
     showing_ = ShowingAd{AdKind::Interstitial, placement, kInterstitialSeconds, 0};
     Debug::Log("Ads: " + what);
 }
@@ -124,6 +135,14 @@ void AdService::Advance(double realSeconds) {
     FireCompleted();
 }
 
+void AdService::Close() {
+    if (!showing_) return;
+    Debug::Log(std::string("Ads: ") +
+               (showing_->kind == AdKind::RewardedVideo ? "rewarded video" : "interstitial") +
+               " at placement " + std::to_string(showing_->placement) + " closed");
+    showing_.reset();
+}
+
 void AdService::FireCompleted() {
     Prune();
     // A copy: a handler may add or remove handlers, or destroy its own scene.
@@ -149,6 +168,8 @@ void AdService::Reset() {
     requests_.clear();
     showing_.reset();
     handlers_.clear();
+    cap_ = 0;
+    playSinceInterstitial_.reset();
 }
 
 AdPlayback::AdPlayback(Engine& engine) : engine_(engine) {
@@ -160,7 +181,10 @@ AdPlayback::~AdPlayback() {
 }
 
 void AdPlayback::ProcessInput() {
-    AdService::Instance().Advance(Time::unscaledDeltaTime);
+    AdService& ads = AdService::Instance();
+    // Time under an advert is no play, whatever the time scale says.
+    if (!ads.showing()) ads.AddPlayTime(Time::deltaTime);
+    ads.Advance(Time::unscaledDeltaTime);
 }
 
 namespace {

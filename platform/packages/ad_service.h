@@ -9,6 +9,11 @@
 // interstitials are always there. A shown advert stays up for a fixed stretch of real time,
 // advanced by AdPlayback once a frame; the window draws a placeholder over the game meanwhile.
 //
+// Interstitials are held to a frequency cap as real mediation does: the game still asks at every
+// moment it means to, but one is shown only after enough play since the last one shown (the first
+// of a run is free). Play is game time, so a paused level or an advert on screen earns nothing.
+// The cap is a setting; a fresh start leaves it off, and the programs turn it on.
+//
 // Handlers of the completion event belong to a component: a handler never runs once its owner
 // is gone, and the service lets go of it then, so a registration cannot outlive its scene.
 #include <cstdint>
@@ -50,6 +55,7 @@ class AdService {
     static constexpr int kPlacements = 5;  // placement numbers 0 to 4
     static constexpr double kRewardedSeconds = 2.0;
     static constexpr double kInterstitialSeconds = 1.0;
+    static constexpr double kDefaultInterstitialCap = 90.0;  // seconds of play
     using HandlerId = uint64_t;
 
     static AdService& Instance();
@@ -57,11 +63,17 @@ class AdService {
     // Which placements have a rewarded video to show; numbers outside 0..4 are left out.
     void SetRewardedPlacements(const std::set<int>& placements);
 
+    // Seconds of play needed between two interstitials shown; 0 turns the cap off.
+    void SetInterstitialCap(double playSeconds);
+    double interstitialCap() const { return cap_; }
+    // Game time that passed in play (AdPlayback adds the frame's scaled time).
+    void AddPlayTime(double seconds);
+
     void LoadRewardedVideo(int placement);
     bool IsRewardedVideoAvailable(int placement);
     // Show requests return at once; the advert plays over the game. A request is refused (and
-    // still recorded) for an unknown placement, a rewarded video that is not there, or while
-    // another advert is on screen.
+    // still recorded) for an unknown placement, a rewarded video that is not there, while
+    // another advert is on screen, or for an interstitial the cap holds back.
     void ShowRewardedVideo(int placement);
     void ShowInterstitial(int placement);
 
@@ -75,6 +87,9 @@ class AdService {
     // completion event, on the calling (main) thread.
     void Advance(double realSeconds);
     const std::optional<ShowingAd>& showing() const { return showing_; }
+    // The player's tap on the advert's close button: it goes at once, and a rewarded video
+    // closed before its end earns nothing.
+    void Close();
     const std::vector<AdRequest>& requests() const { return requests_; }
 
     // Everything back to a fresh run: no requests, no advert, no handlers, no rewarded videos.
@@ -96,6 +111,8 @@ class AdService {
     std::optional<ShowingAd> showing_;
     std::vector<Handler> handlers_;
     HandlerId nextId_ = 1;
+    double cap_ = 0;
+    std::optional<double> playSinceInterstitial_;  // empty until the first one is shown
 };
 
 // Plays the advert on screen forward by the frame's real time, at the input step (an advert

@@ -100,6 +100,64 @@ TEST_F(AdServiceTest, AdvertsPlayForTheirLengthInRealTime) {
     EXPECT_EQ(EventLog::All().back().details, "RewardedVideoCompleted(4)");
 }
 
+// The game asks at every moment it means to; the cap decides what reaches the screen. Calls are
+// 10 s of play apart, the first advert closes in between.
+TEST_F(AdServiceTest, TheFrequencyCapShowsOneInterstitialOfTwoCloseTogether) {
+    AdPlayback playback(*engine);
+    struct Case {
+        double cap;
+        bool secondShown;
+    };
+    for (Case c : {Case{AdService::kDefaultInterstitialCap, false}, Case{0, true}}) {
+        ads.Reset();
+        ads.SetInterstitialCap(c.cap);
+        ads.ShowInterstitial(3);
+        Frames(600);
+        ads.ShowInterstitial(4);
+        ASSERT_EQ(ads.requests().size(), 2u);
+        EXPECT_TRUE(ads.requests()[0].answer) << c.cap;
+        EXPECT_EQ(ads.requests()[1].answer, c.secondShown) << c.cap;
+    }
+    EXPECT_TRUE(Debug::Contains("Ads: interstitial at placement 4 held back by the frequency cap"));
+}
+
+// Only play counts: a paused game or an advert on screen earns no time toward the next one.
+TEST_F(AdServiceTest, TheCapCountsPlayNotPauseNorAdverts) {
+    AdPlayback playback(*engine);
+    ads.SetInterstitialCap(90);
+    ads.ShowInterstitial(0);
+    Time::timeScale = 0;
+    Frames(120 * 60);
+    ads.ShowInterstitial(1);
+    EXPECT_FALSE(ads.requests().back().answer) << "no play since the last advert";
+    Time::timeScale = 1;
+    Frames(89 * 60);
+    ads.ShowInterstitial(2);
+    EXPECT_FALSE(ads.requests().back().answer);
+    Frames(60);
+    ads.ShowInterstitial(3);
+    EXPECT_TRUE(ads.requests().back().answer);
+}
+
+// The close button ends an advert at once; a rewarded video closed early pays nothing.
+TEST_F(AdServiceTest, TheCloseButtonEndsTheAdvertWithoutAReward) {
+    ads.SetRewardedPlacements({2});
+    Probe& probe = AddProbe("GameManager");
+    ads.AddRewardedVideoCompleted(probe, [&] { ++probe.completed; });
+    for (bool rewarded : {true, false}) {
+        if (rewarded)
+            ads.ShowRewardedVideo(2);
+        else
+            ads.ShowInterstitial(2);
+        ads.Advance(0.5);
+        ads.Close();
+        EXPECT_FALSE(ads.showing());
+        ads.Advance(AdService::kRewardedSeconds);
+    }
+    EXPECT_EQ(probe.completed, 0);
+    EXPECT_TRUE(Debug::Contains("Ads: rewarded video at placement 2 closed"));
+}
+
 TEST_F(AdServiceTest, HandlersDoNotOutliveTheirOwner) {
     ads.SetRewardedPlacements({2});
     Probe& gone = AddProbe("OldScene");

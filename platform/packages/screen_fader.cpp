@@ -75,29 +75,9 @@ void ScreenFader::Advance(double seconds) {
     }
 }
 
-std::vector<ScreenRect> SquaresFader::Squares(int width, int height) const {
-    std::vector<ScreenRect> out;
-    const float amount = coverAmount();
-    if (!(amount > 0) || width <= 0 || height <= 0) return out;
-    const int cols = std::max(1, columns), rws = std::max(1, rows);
-    // How far behind the first square the last one starts growing, as a share of the fade.
-    constexpr float kSpread = 0.5f;
-    const float diagonal = static_cast<float>(std::max(1, cols + rws - 2));
-    out.reserve(static_cast<size_t>(cols) * rws);
-    for (int j = 0; j < rws; ++j) {
-        for (int i = 0; i < cols; ++i) {
-            const float reached = static_cast<float>(i + j) / diagonal;
-            const float grown = std::clamp(amount * (1 + kSpread) - reached * kSpread, 0.0f, 1.0f);
-            if (grown <= 0) continue;
-            const float x0 = static_cast<float>(width) * i / cols,
-                        x1 = static_cast<float>(width) * (i + 1) / cols;
-            const float y0 = static_cast<float>(height) * j / rws,
-                        y1 = static_cast<float>(height) * (j + 1) / rws;
-            const float w = (x1 - x0) * grown, h = (y1 - y0) * grown;
-            out.push_back({x0 + (x1 - x0 - w) / 2, y0 + (y1 - y0 - h) / 2, w, h});
-        }
-    }
-    return out;
+float ScreenFader::Opacity() const {
+    const float t = std::clamp(cover, 0.0f, 1.0f);
+    return std::clamp(color.a, 0.0f, 1.0f) * t * t * (3 - 2 * t);
 }
 
 Ref<SquaresFader> SquaresFader::FindOrCreate(const Template& prefab) {
@@ -119,8 +99,6 @@ BB_REGISTER(ScreenFader, "ScreenFader") {
 
 BB_REGISTER(SquaresFader, "SquaresFader") {
     type.Base<ScreenFader>();
-    type.Field("columns", &SquaresFader::columns);
-    type.Field("rows", &SquaresFader::rows);
 }
 
 }  // namespace bb

@@ -5,9 +5,9 @@
 // get-out can ask for "cover over 1 s, then uncover over 2 s" in one go. An uncover of a screen
 // that is already clear still takes its time, which keeps later requests in their slot.
 //
-// The squares variant covers the screen with a grid of squares that grow from the top-left
-// corner to the bottom-right one; the window draws them (Squares) for as long as the cover
-// amount is above 0. Fades count game time, like the sequences that ask for them.
+// The window lays the colour over the game with an eased opacity (slow at both ends, so a cover
+// reads as a fade rather than a step), under the popups: a popup opened while the screen covers
+// stays readable. Fades count game time, like the sequences that ask for them.
 //
 // Every request is kept in `requests`, so tests and the headless runner can read back what the
 // level asked of it.
@@ -41,6 +41,8 @@ class ScreenFader : public Behaviour {
     // 0: the screen is clear; 1: fully covered. Set by the fader as it runs.
     float cover = 0;
     float coverAmount() const { return cover; }
+    // How opaque the cover is drawn: the colour's alpha times the eased cover amount.
+    float Opacity() const;
     bool fading() const { return running_ || !queue_.empty(); }
     std::vector<FadeRequest> requests;  // everything it was asked, oldest first
 
@@ -64,15 +66,9 @@ class ScreenFader : public Behaviour {
     double elapsed_ = 0;
 };
 
+// The level HUD's fader, looked up or made from its template.
 class SquaresFader : public ScreenFader {
   public:
-    int columns = 16;
-    int rows = 9;
-
-    // The squares to draw on a screen of w x h pixels at the present cover amount: each one
-    // centred in its cell and grown by how far the sweep has reached it. Empty when clear.
-    std::vector<ScreenRect> Squares(int width, int height) const;
-
     // The active squares fader of the running scene, or else a copy of `prefab` (which should
     // carry one); empty when neither gives one.
     static Ref<SquaresFader> FindOrCreate(const Template& prefab);

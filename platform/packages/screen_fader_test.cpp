@@ -23,7 +23,7 @@ class FaderTest : public test::EngineTest {
     SquaresFader& Build(bool startCovered) {
         Load(std::string(R"({ "scene": "T", "objects": [ { "name": "Fader", "components": [
             { "type": "SquaresFader", "fields": { "startCovered": )") +
-             (startCovered ? "true" : "false") + R"(, "columns": 4, "rows": 3 } } ] } ] })");
+             (startCovered ? "true" : "false") + R"( } } ] } ] })");
         return Get<SquaresFader>("Fader");
     }
 };
@@ -91,30 +91,19 @@ TEST_F(FaderTest, ABadLengthIsAtOnce) {
     EXPECT_FALSE(f.fading());
 }
 
-// Full cover tiles the screen without gaps; no cover draws nothing; half way the squares near
-// the top-left corner are grown further than those near the bottom-right one.
-TEST_F(FaderTest, SquaresSweepAcrossTheScreen) {
+// The cover eases in and out: nothing when clear, the colour's own alpha when full, and slower
+// than a straight line near both ends so the fade has no visible start or stop.
+TEST_F(FaderTest, TheCoverIsAnEasedFade) {
     SquaresFader& f = Build(true);
-    auto squares = f.Squares(1280, 720);
-    ASSERT_EQ(squares.size(), 12u);
-    float area = 0;
-    for (auto& r : squares) area += r.width * r.height;
-    EXPECT_NEAR(area, 1280.0f * 720, 1);
-    EXPECT_FLOAT_EQ(squares.front().x, 0);
-    EXPECT_FLOAT_EQ(squares.back().x + squares.back().width, 1280);
-    EXPECT_FLOAT_EQ(squares.back().y + squares.back().height, 720);
-
-    f.cover = 0.5f;
-    squares = f.Squares(1280, 720);
-    ASSERT_FALSE(squares.empty());
-    EXPECT_GT(squares.front().width, 0);
-    EXPECT_LT(squares.front().width, 320);
-    EXPECT_LT(squares.back().width, squares.front().width);
-
-    f.cover = 0;
-    EXPECT_TRUE(f.Squares(1280, 720).empty());
-    f.cover = 1;
-    EXPECT_TRUE(f.Squares(0, 720).empty());
+    struct Case {
+        float cover, alpha, opacity;
+    };
+    for (Case c : {Case{0, 1, 0}, Case{1, 1, 1}, Case{0.5f, 1, 0.5f}, Case{0.1f, 1, 0.028f},
+                   Case{0.9f, 1, 0.972f}, Case{1, 0.5f, 0.5f}, Case{-1, 1, 0}, Case{2, 1, 1}}) {
+        f.cover = c.cover;
+        f.color.a = c.alpha;
+        EXPECT_NEAR(f.Opacity(), c.opacity, 1e-3f) << c.cover << " " << c.alpha;
+    }
 }
 
 // The level's HUD uses the scene's squares fader when there is one, else a copy of its

@@ -11,7 +11,8 @@ namespace {
 struct View {
     float back, up, ahead;
 };
-constexpr View kViews[] = {{6, 2.5f, 2}, {11, 4.5f, 3}, {-0.5f, 1.4f, 10}};
+// Each view looks well down the road ahead of the car, not at its roof.
+constexpr View kViews[] = {{7, 3.2f, 9}, {11, 4.5f, 10}, {-0.5f, 1.4f, 12}};
 }  // namespace
 
 void VehicleCamera::SetPlayerVehicle(GameObject* vehicle) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/input.h"
+#include "platform/packages/engine_sound.h"
 #include "platform/packages/vehicle_ai_driver.h"
 #include "platform/packages/vehicle_camera.h"
 #include "platform/packages/vehicle_controller.h"
@@ -199,6 +200,23 @@ TEST_F(VehicleTest, DashboardShowsTheAttachedCarsSpeed) {
     dash.AttachVehicle(&car());
     Frames(1);
     EXPECT_EQ(dash.shownSpeed, 36);
+}
+
+// The engine note climbs through its three loops with speed and keeps the one playing until the
+// speed is a metre a second past a border, either way.
+TEST(EngineSoundBands, FollowTheSpeedWithSomeHold) {
+    EngineSound e;  // borders at 7 and 16 m/s
+    struct Case {
+        float speed;
+        int current, band;
+    };
+    const Case cases[] = {
+        {0, -1, 0},    {6.9f, -1, 0}, {7, -1, 1},   {16, -1, 2},   {7.5f, 0, 0},
+        {8.1f, 0, 1},  {6.5f, 1, 1},  {5.9f, 1, 0}, {16.5f, 1, 1}, {17.1f, 1, 2},
+        {15.5f, 2, 2}, {14.9f, 2, 1}, {-20, 0, 2},  // backing up fast is loud too
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(e.BandFor(c.speed, c.current), c.band) << c.speed << " from " << c.current;
 }
 
 }  // namespace

@@ -96,6 +96,27 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
     }
 };
 
+struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
+    bool triggers;
+    const Transform* ignore;
+    Collider* collider = nullptr;
+    ClosestSweep(const btVector3& from, const btVector3& to, bool t, const Transform* i)
+        : ClosestConvexResultCallback(from, to), triggers(t), ignore(i) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Wanted(static_cast<const btCollisionObject*>(proxy->m_clientObject), triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = ColliderOf(r.m_hitCollisionObject, child);
+        if (!c || (ignore && c->transform().IsChildOf(*ignore))) return m_closestHitFraction;
+        // A sweep that starts inside a shape touches it at once; that shape is behind us.
+        if (r.m_hitFraction < kInsideFraction) return m_closestHitFraction;
+        collider = c;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
 // The ray from the origin, its direction made unit length; false for no direction at all.
 bool RayEnds(const Vector3& origin, const Vector3& direction, float maxDistance, btVector3& from,
              btVector3& to) {
@@ -165,6 +186,27 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
                          [&](const RaycastHit& o) { return o.collider == h.collider; }))
             out.push_back(h);
     return out;
+}
+
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                         float maxDistance, RaycastHit& hit, const Transform* ignore,
+                         bool queryTriggers) {
+    hit = RaycastHit{};
+    PhysicsWorld* w = PhysicsWorld::Find();
+    btVector3 from, to;
+    if (!w || !(radius > 0) || !RayEnds(origin, direction, maxDistance, from, to)) return false;
+    w->Sync();
+    btSphereShape sphere(radius);
+    ClosestSweep sweep(from, to, queryTriggers, ignore);
+    const btQuaternion still = btQuaternion::getIdentity();
+    w->bullet().convexSweepTest(&sphere, btTransform(still, from), btTransform(still, to), sweep);
+    if (!sweep.hasHit() || !sweep.collider) return false;
+    hit.collider = Ref<Collider>(sweep.collider);
+    if (sweep.collider->state().body) hit.rigidbody = Ref<Rigidbody>(sweep.collider->state().body);
+    hit.point = FromBt(sweep.m_hitPointWorld);
+    hit.normal = FromBt(sweep.m_hitNormalWorld.normalized());
+    hit.distance = sweep.m_closestHitFraction * (to - from).length();
+    return true;
 }
 
 std::vector<Ref<Collider>> Physics::OverlapSphere(const Vector3& centre, float radius,

@@ -40,6 +40,12 @@ class Physics {
     static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                               float maxDistance = kInfinity,
                                               bool queryTriggers = false);
+    // The nearest collider a sphere of `radius` meets when swept along the ray; the hit distance
+    // is how far the sphere's centre travels before it touches. Colliders on `ignore` and below it
+    // are not seen (the one casting, say), nor are any the sphere already overlaps at the origin.
+    static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                           float maxDistance, RaycastHit& hit, const Transform* ignore = nullptr,
+                           bool queryTriggers = false);
     // Every collider that touches or lies within the sphere.
     static std::vector<Ref<Collider>> OverlapSphere(const Vector3& centre, float radius,
                                                     bool queryTriggers = false);

@@ -13,6 +13,9 @@ void Image::SetFillAmount(float amount) {
 BB_ENUM(FillMethod, "FillMethod",
         {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}});
 
+BB_ENUM(ImageShape, "ImageShape",
+        {{"Auto", 0}, {"Box", 1}, {"Rounded", 2}, {"Disc", 3}, {"Ring", 4}, {"Star", 5}});
+
 BB_REGISTER(Image, "Image") {
     type.Field("sprite", &Image::sprite);
     type.Field("color", &Image::color);
@@ -21,6 +24,7 @@ BB_REGISTER(Image, "Image") {
         [](Image& i, float v) { i.SetFillAmount(v); });
     type.Field("fillMethod", &Image::fillMethod);
     type.Field("raycastTarget", &Image::raycastTarget);
+    type.Field("shape", &Image::shape);
     type.State("tint", &Image::tint);
     type.Op("SetFillAmount", &Image::SetFillAmount);
 }

@@ -1,0 +1,130 @@
+// The school corridors played through end to end: the brumbolt program on the game's own
+// scenes, from the level selection, the monster moved along as a player would walk it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/store/settings_store.h"
+#include "tests/testkit.h"
+
+namespace bb::app {
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    json dump;
+    bool Logged(const std::string& text) const {
+        return out.find("] " + text + "\n") != std::string::npos;
+    }
+    bool Active(const std::string& path) const {
+        const json* o = Object(path);
+        return o && (*o)["activeInHierarchy"] == true;
+    }
+    const json* Object(const std::string& path) const {
+        for (auto& o : dump["objects"])
+            if (o["path"] == path) return &o;
+        return nullptr;
+    }
+    json Field(const std::string& path, const std::string& type, const std::string& field) const {
+        if (const json* o = Object(path))
+            for (auto& c : (*o)["components"])
+                if (c["type"] == type)
+                    return field == "enabled" ? c["enabled"] : c["fields"][field];
+        return nullptr;
+    }
+};
+
+class SchoolLevel : public ::testing::TestWithParam<int> {
+  protected:
+    test::TempDir dir{"brumbolt-school"};
+    fs::path data = dir / "data";
+
+    Outcome Play(int level, const std::string& script, double seconds, int mode) {
+        {
+            SettingsStore store(data.string());
+            store.SetInt("openlevel", 18);
+            if (mode) store.SetInt("clowns", mode);
+        }
+        std::ofstream(dir / "script.txt")
+            << "at 0.1 click LevelSelection/Levels/Level" << level << "\n"
+            << script;
+        const std::string dump = (dir / "dump.json").string();
+        fs::remove(dump);
+        const std::string cmd = std::string(BB_BRUMBOLT) +
+                                " --headless --scene levelselecion --seed " +
+                                std::to_string(GetParam()) + " --data-dir " + data.string() +
+                                " --script " + (dir / "script.txt").string() + " --dump " + dump +
+                                " --seconds " + std::to_string(seconds) + " 2>&1";
+        Outcome r;
+        auto run = test::RunCommand(cmd);
+        r.code = run.code;
+        r.out = std::move(run.out);
+        if (std::ifstream in(dump); in) r.dump = json::parse(in, nullptr, false);
+        return r;
+    }
+};
+
+void ExpectEnd(const Outcome& r, bool won) {
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_EQ(r.dump["scene"], "1") << r.out;
+    EXPECT_EQ(r.Active("PopCanvas/LevelUpPopup"), won) << r.out;
+    EXPECT_EQ(r.Active("PopCanvas/LevelFailPopup"), !won) << r.out;
+}
+
+const std::string kOk = "at 12 click PopCanvas/StartOK\n";
+
+// Round the teachers' corridors, well out of their reach, to the exit: won in every mode. Down
+// the middle, the head teacher comes after the monster and catches it. How close it has to get
+// depends on the mode: a hard teacher catches from further away, so sooner.
+TEST_P(SchoolLevel, SneakingPastTheTeachers) {
+    const std::string T = "Levels/Level11/";
+    const std::string sneak = kOk +
+                              "at 13 place Monster -14 1.5 -6\nat 15 place Monster -14 1.5 10\n" +
+                              "at 17 place Monster 0 1.5 18\n";
+    const std::string caught = kOk + "at 13 place Monster 0 1.5 -3\n";
+    struct Case {
+        const char* name;
+        std::string script;
+        int mode;
+        bool won;
+    } cases[] = {{"sneaked, easy", sneak, 2, true},
+                 {"sneaked, difficult", sneak, 4, true},
+                 {"down the middle, easy", caught, 2, false},
+                 {"down the middle, difficult", caught, 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome r = Play(11, c.script, 24, c.mode);
+        ExpectEnd(r, c.won);
+        EXPECT_EQ(r.Field(T + "Headteacher", "teachercaught11", "x"), c.mode == 4 ? 5 : 2);
+        EXPECT_EQ(r.Logged("follow"), !c.won && c.mode == 2) << "a hard teacher reaches at once";
+        EXPECT_EQ(r.Active(T + "FailCamera/CaughtCanvas"), !c.won);
+    }
+}
+
+// Caught, the player takes the failure screen's "Try again": the failure screen and camera go,
+// the monster is back at the start of the corridors and can walk on.
+TEST_P(SchoolLevel, TryAgainAfterACatch) {
+    const std::string T = "Levels/Level11/";
+    Outcome r = Play(11,
+                     kOk + "at 13 place Monster 0 1.5 -3\nat 22 click " + T +
+                         "FailCamera/CaughtCanvas/Resume\nat 23 place Monster -14 1.5 -6\n" +
+                         "at 25 place Monster -14 1.5 10\nat 27 place Monster 0 1.5 18\n",
+                     34, 3);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_FALSE(r.Active(T + "FailCamera"));
+    EXPECT_FALSE(r.Active("PopCanvas/LevelFailPopup"));
+    const json* monster = r.Object("Monster");
+    ASSERT_TRUE(monster);
+    EXPECT_EQ((*monster)["position"], json::array({0, 1.5, 18}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SchoolLevel, ::testing::Values(1, 7));
+
+}  // namespace
+}  // namespace bb::app

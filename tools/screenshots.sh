@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Offscreen screenshots of the front-end screens and of levels 1 to 3 at fixed moments, each from a
+# fresh settings folder, so anyone can look at what a player sees. Usage:
+#   tools/screenshots.sh [BUILD_DIR] [OUT_DIR]
+set -euo pipefail
+build=${1:-build}
+out=${2:-$build/screenshots}
+game="$build/app/brumbolt"
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# name, scene, seconds, levels opened in the store, script lines (\n separated)
+shots=(
+  "menu|Menu|1.5|1|"
+  "level_selection|levelselecion|1|3|"
+  "mode_selection|characterselection|1|1|"
+  "map_selection|select_map|1|1|"
+  "level1_description|levelselecion|6|3|at 0.1 click LevelSelection/Levels/Level1"
+  "level1_walk|levelselecion|14|3|at 0.1 click LevelSelection/Levels/Level1\nat 11 click PopCanvas/StartOK\nat 11.1 key W down"
+  "level1_crate|levelselecion|28.6|3|at 0.1 click LevelSelection/Levels/Level1\nat 11 click PopCanvas/StartOK\nat 11.1 key W down\nat 14 key W up\nat 23.5 key W down\nat 27.4 key W up\nat 27.5 key D down\nat 28.4 key D up"
+  "level1_won|levelselecion|33|3|at 0.1 click LevelSelection/Levels/Level1\nat 11 click PopCanvas/StartOK\nat 11.1 key W down\nat 14 key W up\nat 23.5 key W down\nat 27.4 key W up\nat 27.5 key D down\nat 28.4 key D up\nat 28.8 click HUD/ActionButton"
+  "level2_drive|levelselecion|16|3|at 0.1 click LevelSelection/Levels/Level2\nat 11 click PopCanvas/StartOK\nat 11.5 place Monster 6 1.5 -19.8\nat 12.5 click PlayerControls/SitInCar\nat 14 key W down"
+  "level3_countdown|levelselecion|12|3|at 0.1 click LevelSelection/Levels/Level3\nat 11 click PopCanvas/StartOK"
+  "level3_race|levelselecion|18|3|at 0.1 click LevelSelection/Levels/Level3\nat 11 click PopCanvas/StartOK\nat 11.5 key W down"
+  "level3_lost|levelselecion|45|3|at 0.1 click LevelSelection/Levels/Level3\nat 11 click PopCanvas/StartOK"
+)
+for shot in "${shots[@]}"; do
+  IFS='|' read -r name scene seconds open script <<<"$shot"
+  data="$work/$name"
+  mkdir -p "$data"
+  printf '%b\n' "$script" >"$data/script.txt"
+  "$game" --headless --scene Menu --frames 1 --data-dir "$data" >/dev/null
+  # The store as the level selection leaves it: levels opened, the first run's tutorial seen.
+  sqlite3 "$data/settings.db" "INSERT OR REPLACE INTO settings(key, kind, value) VALUES('openlevel', 'int', $open), ('p1', 'int', 1)"
+  "$game" --screenshot "$out/$name.png" --seconds "$seconds" --scene "$scene" \
+    --data-dir "$data" --script "$data/script.txt" >"$out/$name.log" 2>&1 ||
+    echo "screenshot $name failed, see $out/$name.log" >&2
+  echo "$out/$name.png"
+done
