@@ -22,8 +22,8 @@ bool EnemyWaves::Cleared(const GameObject& wave) const {
 
 Routine EnemyWaves::Send() {
     if (hud) {
-        Ref<Canvas> shown = hud;
-        co_await Until([shown] { return !shown || shown->enabled(); });
+        auto shown = [hud = hud] { return !hud || hud->enabled(); };
+        co_await Until(shown);
     }
     co_await Wait(firstWaveDelay);
     for (auto& w : waves) {
@@ -31,10 +31,10 @@ Routine EnemyWaves::Send() {
         w->SetActive(true);
         ++sent;
         const double since = Time::time;
-        Ref<GameObject> wave = w;
-        co_await Until([this, wave, since] {
+        auto downOrTimedOut = [this, wave = w, since] {
             return !wave || Cleared(*wave) || Time::time - since >= maxWaveTime;
-        });
+        };
+        co_await Until(downOrTimedOut);
     }
 }
 

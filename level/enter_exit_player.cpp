@@ -65,6 +65,9 @@ void EnterExitPlayer::SendAct(GameObject* car) {
     auto controller = car->GetComponentInParent<VehicleController>();
     if (!controller) return;
     controller->gameObject().SendMessage("Act", Value(Ref<Object>(rootOfPlayer.get())));
+    // However the player got in, the sit-in button goes: left up, it would show again with the
+    // on-foot controls the moment the player gets out, while the monster is still inside.
+    if (SitInCar) SitInCar->gameObject().SetActive(false);
 }
 
 void EnterExitPlayer::startSitIn(Transform* vehicle) {

@@ -205,6 +205,25 @@ TEST_F(EnterExitTest, KeyAndButtonsSwitchTheCanvasesAndReportAlike) {
     }
 }
 
+// Got in by key, out by the button: the on-foot controls come back a second before the monster
+// does, and the sit-in button must not be among them.
+TEST_F(EnterExitTest, GettingInByKeyLeavesNoSitInButtonBehind) {
+    Rig();
+    Play();
+    FaceCar(1);
+    Frames(3);
+    ASSERT_TRUE(Active("PlayerControls/SitInCar"));
+    Press("F");
+    Seconds(3.5);
+    ASSERT_TRUE(Inside());
+    Tap("VehicleCanvas/GetOutOfCar");
+    ASSERT_TRUE(Shown("PlayerControls"));
+    ASSERT_FALSE(monster().activeSelf());
+    EXPECT_FALSE(Active("PlayerControls/SitInCar"));
+    Seconds(1.1);
+    EXPECT_TRUE(monster().activeSelf());
+}
+
 TEST_F(EnterExitTest, GetOutStopsTheEngineUnlessTheSettingsKeepItAlive) {
     for (bool keep : {false, true}) {
         SCOPED_TRACE(keep);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace bb {
@@ -129,10 +130,25 @@ struct FixedStep {
     void await_resume() const noexcept {}
 };
 
+// GCC 12 destroys a lambda written inside a co_await expression twice when the lambda holds
+// copies that have destructors (a Ref, a shared_ptr, a string). A Ref so captured gives its
+// object's handle count back one time too many, and the object's bookkeeping is freed while
+// the object and its other handles still use it. So a predicate handed over as a temporary
+// must be trivially destructible (capturing `this`, pointers, numbers); one that holds handles
+// is named first and passed by name, which that compiler gets right:
+//     auto shown = [hud = hud] { return !hud || hud->enabled(); };
+//     co_await Until(shown);
+template <class F>
+concept UntilPredicate = std::is_invocable_r_v < bool,
+        std::remove_reference_t<F>
+& > &&(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>);
+
 // Tested once per frame, from the next frame on, at the resumption point.
 struct Until {
     std::function<bool()> pred;
-    explicit Until(std::function<bool()> p) : pred(std::move(p)) {}
+    template <class F>
+    requires UntilPredicate<F>
+    explicit Until(F&& p) : pred(std::forward<F>(p)) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(RoutineHandle h);
     void await_resume() const noexcept {}

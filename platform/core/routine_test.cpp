@@ -239,6 +239,51 @@ TEST_F(RoutineTest, EndOfFrameFixedStepAndUntil) {
     EXPECT_TRUE(Has("until@6"));
 }
 
+// A condition holding a handle gives it back exactly once, however its wait ends. Written as a
+// temporary inside the co_await, the handle would be given back twice by GCC 12 and the
+// watched object's bookkeeping freed under it; that form does not compile.
+TEST_F(RoutineTest, AConditionHoldingAHandleGivesItBackOnce) {
+    struct Watcher : Behaviour {
+        Ref<GameObject> target;
+        bool* go = nullptr;
+        Routine Watch() {
+            auto ready = [t = target, go = go] { return !t || *go; };
+            co_await bb::Until(ready);
+        }
+    };
+    using Holding = decltype([t = Ref<GameObject>()] { return !t; });
+    static_assert(!std::is_constructible_v<bb::Until, Holding>);
+    static_assert(std::is_constructible_v<bb::Until, Holding&>);
+    static_assert(
+        std::is_constructible_v<bb::Until, decltype([p = (bool*)nullptr] { return !p; })>);
+
+    enum End { kComesTrue, kStopped, kWatcherDestroyed, kEngineGone };
+    for (End end : {kComesTrue, kStopped, kWatcherDestroyed, kEngineGone}) {
+        SCOPED_TRACE(end);
+        bool go = false;
+        auto target = std::make_unique<GameObject>("watched");
+        const long baseline = target->life().use_count();
+        {
+            auto e = std::make_unique<Engine>();
+            auto& w = GameObject::Create("watcher")->AddComponent<Watcher>();
+            w.target = target.get();
+            w.go = &go;
+            w.StartCoroutine(w.Watch());
+            e->RunFrames(2);
+            if (end == kComesTrue) go = true;
+            if (end == kStopped) w.StopAllCoroutines();
+            if (end == kWatcherDestroyed) Destroy(w.gameObject());
+            e->RunFrames(2);
+            if (end != kEngineGone) {
+                EXPECT_EQ(e->scheduler().routineCount(), 0u);
+                const long held = end == kWatcherDestroyed ? 0 : 1;  // w.target
+                EXPECT_EQ(target->life().use_count(), baseline + held);
+            }
+        }
+        EXPECT_EQ(target->life().use_count(), baseline);
+    }
+}
+
 TEST_F(RoutineTest, AwaitingAnotherSequence) {
     seq.StartCoroutine(seq.Parent());
     EXPECT_EQ(seq.steps, (std::vector<std::string>{"parent@0", "child@0"}));
