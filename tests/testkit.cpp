@@ -70,8 +70,8 @@ void EngineTest::Seconds(double s) {
     Frames(static_cast<int>(std::lround(s / dt)));
 }
 
-double EngineTest::Until(const std::function<bool()>& done, double limit,
-                         std::source_location where) {
+double EngineTest::Until(const std::function<bool()>& done, double limit, const char* file,
+                         int line) {
     const double start = Time::time;
     const int bound = static_cast<int>(std::lround(limit / dt));
     for (int i = 0; i < bound; ++i) {
@@ -79,7 +79,7 @@ double EngineTest::Until(const std::function<bool()>& done, double limit,
         Frames(1);
     }
     if (!done())
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        ADD_FAILURE_AT(file, line)
             << "still not so after " << bound << " frames (" << limit << " s of game time)";
     return Time::time - start;
 }

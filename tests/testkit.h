@@ -8,7 +8,6 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <source_location>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -55,8 +54,10 @@ class EngineTest : public ::testing::Test {
     void Seconds(double s);
     // Frames until `done` holds, at most `limit` seconds of them; the game time it took. Not
     // holding by then fails the test at the caller's line.
-    double Until(const std::function<bool()>& done, double limit = 30,
-                 std::source_location where = std::source_location::current());
+    double Until(
+        const std::function<bool()>& done, double limit = 30,
+        // (The caller's place by the compilers' builtins: clang 14 has no std::source_location.)
+        const char* file = __builtin_FILE(), int line = __builtin_LINE());
     GameObject& Obj(const std::string& path);
     template <class T>
     T& Get(const std::string& path) {
