@@ -39,13 +39,6 @@ class MiniGameLevels : public ::testing::TestWithParam<int> {
     }
 };
 
-void ExpectEnd(const Outcome& r, bool won) {
-    ASSERT_EQ(r.code, 0) << r.out;
-    ASSERT_EQ(r.dump["scene"], "1") << r.out;
-    EXPECT_EQ(r.Active("PopCanvas/LevelUpPopup"), won) << r.out;
-    EXPECT_EQ(r.Active("PopCanvas/LevelFailPopup"), !won) << r.out;
-}
-
 // `count` taps of `paths` in turn from `from`, `every` seconds apart.
 std::string Taps(double from, double every, int count, const std::vector<std::string>& paths) {
     std::ostringstream s;

@@ -46,14 +46,6 @@ struct Case {
     bool won;
 };
 
-void ExpectEnd(const Played& r, bool won) {
-    ASSERT_EQ(r.code, 0) << r.out;
-    ASSERT_EQ(r.dump["scene"], "1") << r.out;
-    // One popup only, whatever the level's timer does after the end.
-    EXPECT_EQ(r.Active("PopCanvas/LevelUpPopup"), won) << r.out;
-    EXPECT_EQ(r.Active("PopCanvas/LevelFailPopup"), !won) << r.out;
-}
-
 // OK comes up 11 s into the run, after the typed description.
 const std::string kOk = "at 12 click PopCanvas/StartOK\n";
 

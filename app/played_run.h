@@ -1,6 +1,8 @@
 #pragma once
 // A headless run of the brumbolt program as a test sees it afterwards: its exit code, what it
 // printed and the scene it dumped, with the lookups the playthrough tests ask of that dump.
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -53,5 +55,13 @@ struct Outcome {
         return o ? (*o)["position"][2].get<double>() : 0;
     }
 };
+
+// A level ended in one popup only, whatever its timer does after the end: success or failure.
+inline void ExpectEnd(const Outcome& r, bool won) {
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_EQ(r.dump["scene"], "1") << r.out;
+    EXPECT_EQ(r.Active("PopCanvas/LevelUpPopup"), won) << r.out;
+    EXPECT_EQ(r.Active("PopCanvas/LevelFailPopup"), !won) << r.out;
+}
 
 }  // namespace bb::app

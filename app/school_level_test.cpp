@@ -41,13 +41,6 @@ class SchoolLevel : public ::testing::TestWithParam<int> {
     }
 };
 
-void ExpectEnd(const Outcome& r, bool won) {
-    ASSERT_EQ(r.code, 0) << r.out;
-    ASSERT_EQ(r.dump["scene"], "1") << r.out;
-    EXPECT_EQ(r.Active("PopCanvas/LevelUpPopup"), won) << r.out;
-    EXPECT_EQ(r.Active("PopCanvas/LevelFailPopup"), !won) << r.out;
-}
-
 const std::string kOk = "at 12 click PopCanvas/StartOK\n";
 
 // Round the teachers' corridors, well out of their reach, to the exit: won in every mode. Down
