@@ -9,6 +9,7 @@
 #include "story/cageon.h"
 #include "story/followeroff.h"
 #include "story/pedofilesidentify.h"
+#include "story/pushable.h"
 
 namespace bb::test {
 using namespace ::brumbolt;
@@ -207,6 +208,46 @@ TEST_F(SuspectScenes, ThePoliceCallPlaysOutOverNineSeconds) {
     Seconds(1);
     EXPECT_EQ(level().ObjectiveTimer, left) << "the timer stays where the call stopped it";
 }
+
+struct ShoveCase {
+    const char* name;
+    Vector3 pusher;  // the suspect stands at (0, 1, 0), the pusher facing +z
+    bool bounded;    // kept within x -1..1, z -5..5
+    bool settled;
+    Vector3 after;
+};
+
+class Shove : public EngineTest, public ::testing::WithParamInterface<ShoveCase> {};
+
+// Shoved straight away from the monster to arm's length, at the height they stand.
+TEST_P(Shove, TheMonsterWalkingIntoTheSuspectShovesThemAlong) {
+    const ShoveCase& c = GetParam();
+    GameObject& area = *GameObject::Create("Area");
+    area.transform().SetLocalScale({2, 1, 10});
+    GameObject& monster = *GameObject::Create("Monster");
+    monster.transform().SetPosition(c.pusher);
+    GameObject& suspect = *GameObject::Create("Suspect");
+    suspect.transform().SetPosition({0, 1, 0});
+    auto& p = suspect.AddComponent<Pushable>();
+    p.pusher = monster.transform();
+    if (c.bounded) p.area = area.transform();
+    if (c.settled) p.Settle();
+    Frames(1);
+    const Vector3 at = suspect.transform().position();
+    EXPECT_NEAR(at.x, c.after.x, 1e-4f);
+    EXPECT_EQ(at.y, 1);
+    EXPECT_NEAR(at.z, c.after.z, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Shove,
+    ::testing::Values(ShoveCase{"from_behind", {0, 1.5f, -1}, false, false, {0, 1, 0.5f}},
+                      ShoveCase{"from_the_side", {1, 1.5f, 0}, false, false, {-0.5f, 1, 0}},
+                      ShoveCase{"out_of_reach", {0, 1.5f, -1.6f}, false, false, {0, 1, 0}},
+                      ShoveCase{"on_top", {0, 1.5f, 0}, false, false, {0, 1, 1.5f}},
+                      ShoveCase{"into_the_fence", {0.5f, 1.5f, 0}, true, false, {-1, 1, 0}},
+                      ShoveCase{"settled", {0, 1.5f, -1}, false, true, {0, 1, 0}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace bb::test
