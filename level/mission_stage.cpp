@@ -43,7 +43,8 @@ bool MissionStage::TakeSuccess() {
 
 BB_REGISTER(MissionStage, "MissionStage") {
     type.Field("taskName", &MissionStage::taskName);
-    type.Field("next", &MissionStage::next);
+    // The last step has none.
+    type.Field("next", &MissionStage::next, [](const MissionStage&) { return false; });
     type.Field("onDone", &MissionStage::onDone);
     type.Static("current", &MissionStage::current);
 }
