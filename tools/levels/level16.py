@@ -155,8 +155,8 @@ data = level(n, "The suspect", ["audio", "cutscene_camera", "cutscenes", "event_
     {"id": "level16_start", "name": "Start", "transform": {"position": [0, 1.5, -11]}},
     {"id": "level16_vehicle_start", "name": "VehicleStart", "transform": {"position": [10, 0.75, -13]}},
     yard, area, route, teacher, failcam, thief, other, cage, police, step1, step2, step3,
-    manager(n, "Someone took a bag in the school yard! Slip past the yard teacher, find out which man took it, "
-               "push him onto the cage spot and call the police.",
+    manager(n, "A bag was taken in the school yard! Slip past the teacher, find out who took it, "
+               "push him onto the cage spot, call the police.",
             [("Identify", "Find out who took the bag", 60), ("Cage", "Push the thief onto the yellow spot", 60),
              ("Police", "Call the police", 30)], ldtime=8)])
 write(sys.argv[1], data)
