@@ -10,9 +10,9 @@ def sound(oid, name, clip, active=True, loop=False, volume=1):
         "clip": {"asset": f"sounds/{clip}.wav"}, "loop": loop, "playOnAwake": True, "volume": volume}}]}
     if not active: o["active"] = False
     return o
-def panel(oid, name, text, ay, active=False, color=(0.1, 0.25, 0.45, 0.9), w=900, h=110):
+def panel(oid, name, text, ay=0.62, active=False, color=(0.1, 0.25, 0.45, 0.9), w=900, h=110):
     o = {"id": oid, "name": name, "components": [rect(0.5, ay, w, h), {"type": "Image", "fields": {"color": list(color)}}],
-         "children": [label(text, 30, w=w - 40, h=h)]}
+         "children": [label(text, 28, w=w - 40, h=h)]}
     if not active: o["active"] = False
     return o
 def person(name, pos, tint, oid=None, extra=(), children=(), tag=None, active=True):
@@ -115,7 +115,7 @@ step2 = {"id": "level16_step2", "name": "Step2Cage", "active": False, "component
      "children": [mesh("Spot", (0, -0.95, 0), (2, 0.03, 2), "cylinder", (1, 0.85, 0.1)),
                   mesh("CageFloor", (0, -0.93, 0), (1, 0.03, 1), "cube", (0.45, 0.4, 0.3)),
                   mesh("Ring", (0, -0.97, 0), (6, 0.02, 6), "cylinder", (0.9, 0.2, 0.2))]},
-    canvas("CageCanvas", [panel("level16_lesson1", "Lesson", "Well spotted: the red cap has the bag! Walk into him to push him onto the yellow spot, keep off its middle, then step out of the red ring.", 0.9, w=1100)], order=3)]}
+    canvas("CageCanvas", [panel("level16_lesson1", "Lesson", "Well spotted: the red cap has the bag! Walk into him to push him onto the yellow spot, then step out of the red ring.")], order=3)]}
 
 # Step 3: the cage drops, the monster calls the police at the phone, and they take the thief.
 bars = [mesh(f"Bar{i}", (-9 + 0.8 * dx, 1.2, 11 + 0.8 * dz), (0.08, 1.2, 0.08), "cylinder", (0.35, 0.35, 0.4))
@@ -145,10 +145,10 @@ step3 = {"id": "level16_step3", "name": "Step3Police", "active": False, "compone
     sound("level16_cheer", "Cheer", "cheer", active=False),
     sound("level16_siren", "Siren", "siren", active=False, loop=True, volume=0.6),
     canvas("PoliceCanvas", [
-        panel("level16_lesson2", "Locked", "He is locked in! Walk to the blue phone and call the police.", 0.9),
+        panel("level16_lesson2", "Locked", "He is locked in! Walk to the blue phone and call the police."),
         button("level16_call", "CallPolice", 0.5, 0.55, "Call the police", [call("level16_phone", "followeroff", "policesound")],
                color=(0.4, 0.6, 1, 1), w=420, h=120, active=False),
-        panel("level16_lesson3", "Lesson", "Well done! When something is wrong, tell a grown-up or call the police.", 0.75)], order=3)]}
+        panel("level16_lesson3", "Lesson", "Well done! When something is wrong, tell a grown-up or call the police.", 0.45)], order=3)]}
 
 data = level(n, "The suspect", ["audio", "cutscene_camera", "cutscenes", "event_camera", "gm", "level_music", "monster",
                                 "player_camera", "vehicle", "vehicles_camera"], [
