@@ -20,15 +20,18 @@ class SuspectLevel : public ::testing::TestWithParam<int> {
     test::TempDir dir{"brumbolt-suspect"};
     fs::path data = dir / "data";
 
+    // Level 16 chosen, then the mode's button of the level selection (2 easy, 3 medium,
+    // 4 difficult), which plays it.
     Outcome Play(const std::string& script, double seconds, int mode) {
         {
             SettingsStore store(data.string());
             store.SetInt("openlevel", 18);
-            store.SetInt("clowns", mode);
+            store.SetInt("key", 16);
         }
-        std::ofstream(dir / "script.txt")
-            << "at 0.1 click LevelSelection/Levels/Level16\nat 13 click PopCanvas/StartOK\n"
-            << script;
+        const char* button[] = {"Easy", "Medium", "Difficult"};
+        std::ofstream(dir / "script.txt") << "at 0.1 click LevelSelection/Modes/"
+                                          << button[mode - 2] << "\nat 13 click PopCanvas/StartOK\n"
+                                          << script;
         const std::string dump = (dir / "dump.json").string();
         fs::remove(dump);
         const std::string cmd = std::string(BB_BRUMBOLT) +
@@ -71,7 +74,8 @@ std::string Mission(double at) {
 }
 
 // Won in any mode by keeping clear of the teacher; lost on the wrong answer; caught on the way
-// (a hard teacher reaches from 5 units), tried again from the gate and still won.
+// (a difficult teacher reaches from 5 units), tried again from the gate and still won. The
+// teacher's reach is the mode's chosen on the level selection.
 TEST_P(SuspectLevel, IdentifyCageAndCallThePolice) {
     const std::string caught =
         "at 14 place Monster -40 1.5 34\nat 17 click " + L + "FailCamera/CaughtCanvas/Resume\n";
