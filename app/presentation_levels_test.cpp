@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/played_run.h"
@@ -23,19 +22,7 @@ class PresentationLevels : public ::testing::Test {
 
     // Every level open and the first run's tutorial seen.
     Outcome Play(int level, const std::string& script, double seconds) {
-        SettingsStore store(data.string());
-        store.SetInt("openlevel", 18);
-        store.SetInt("p1", 1);
-        std::ofstream(dir / "script.txt")
-            << "at 0.1 click LevelSelection/Levels/Level" << level << "\n"
-            << script;
-        const std::string dump = (dir / "dump.json").string();
-        fs::remove(dump);
-        const std::string cmd =
-            std::string(BB_BRUMBOLT) + " --headless --scene levelselecion --seed 3 --data-dir " +
-            data.string() + " --script " + (dir / "script.txt").string() + " --dump " + dump +
-            " --seconds " + std::to_string(seconds) + " 2>&1";
-        return Outcome::Run(cmd, dump);
+        return PlayFromLevelSelection(dir.path(), level, script, seconds, 3, {{"p1", 1}});
     }
     int Stored(const std::string& key) { return SettingsStore(data.string()).GetInt(key); }
 };
