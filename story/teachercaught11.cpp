@@ -77,8 +77,10 @@ void teachercaught11::onfailresume() {
     mplayer->transform().SetPosition(playerrespwanposition->position());
     failpopup->SetActive(false);
     // The catch is taken back, so the level can still be won. A level that was over before
-    // the catch (won, or lost to the clock) keeps the screen it ended on.
-    if (GameManager::Instance->ResumeAfterFail()) return;
+    // the catch (won, or lost to the clock) keeps the screen it ended on; a second tap on a
+    // level already resumed changes nothing.
+    GameManager& game = *GameManager::Instance;
+    if (game.ResumeAfterFail() || !game.levelEnded()) return;
     if (LevelManager::instance && LevelManager::instance->hasFailed())
         hud.LevelFailPopup->SetActive(true);
     hud.PopCanvas->SetEnabled(true);

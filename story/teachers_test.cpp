@@ -210,6 +210,7 @@ TEST_P(ResumeAfterACatch, TheLevelCanStillBeWon) {
     EXPECT_FALSE(level().UseTimer);
     Seconds(c.after);
     Get<teachercaught11>("Teacher").onfailresume();
+    Get<teachercaught11>("Teacher").onfailresume();  // a second tap
     EXPECT_EQ(level().UseTimer, c.resumed);
     EXPECT_EQ(game().levelEnded(), !c.resumed);
     Seconds(2.5);
