@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "app/played_run.h"
 #include "platform/store/settings_store.h"
@@ -17,19 +15,10 @@ namespace fs = std::filesystem;
 class FlagDay : public ::testing::Test {
   protected:
     test::TempDir dir{"brumbolt-flagday"};
-    fs::path data = dir / "data";
+    fs::path data = dir / "data";  // where PlayFromLevelSelection keeps the store
 
     Outcome Play(const std::string& script, double seconds) {
-        SettingsStore(data.string()).SetInt("openlevel", 18);
-        std::ofstream(dir / "script.txt") << "at 0.1 click LevelSelection/Levels/Level18\n"
-                                          << script;
-        const std::string dump = (dir / "dump.json").string();
-        fs::remove(dump);
-        const std::string cmd =
-            std::string(BB_BRUMBOLT) + " --headless --scene levelselecion --seed 7 --data-dir " +
-            data.string() + " --script " + (dir / "script.txt").string() + " --dump " + dump +
-            " --seconds " + std::to_string(seconds) + " 2>&1";
-        return Outcome::Run(cmd, dump);
+        return PlayFromLevelSelection(dir.path(), 18, script, seconds, 7);
     }
 };
 
