@@ -68,10 +68,10 @@ park = {"name": "Park", "children": [
         {"type": "Lvl6scr", "fields": {"gamemanager": {"ref": "gm"}, "go": False}}]),
 ]}
 spinner = canvas("ParkCanvas", [
-    {"id": "level17_spinner", "name": "Spinner", "components": [rect(1, 1, 72, 72, -70, -150), {"type": "Image", "fields": {"color": [1, 0.85, 0.1, 1], "shape": "Star", "raycastTarget": False}},
+    {"id": "level17_spinner", "name": "Spinner", "components": [rect(0, 1, 72, 72, 60, -130), {"type": "Image", "fields": {"color": [1, 0.85, 0.1, 1], "shape": "Star", "raycastTarget": False}},
         {"type": "revolveingg", "fields": {"rectComponent": {"ref": "level17_spinner", "component": "RectTransform"}, "rotateSpeed": 120}}]},
-    {"name": "Watch", "components": [rect(1, 1, 220, 40, -70, -205),
-        {"type": "Text", "fields": {"text": "Slippery!", "fontSize": 26, "color": [1, 0.95, 0.6, 1], "alignment": "MiddleCenter", "raycastTarget": False}}]}], order=1)
+    {"name": "Watch", "components": [rect(0, 1, 220, 40, 215, -130),
+        {"type": "Text", "fields": {"text": "Slippery!", "fontSize": 26, "color": [1, 0.95, 0.6, 1], "alignment": "MiddleLeft", "raycastTarget": False}}]}], order=1)
 data = level(n, "The slippery park", ["audio", "cutscene_camera", "cutscenes", "event_camera", "gm", "monster", "player_camera", "vehicle", "vehicles_camera"], [
     {"id": "level17_start", "name": "Start", "transform": {"position": [0, 1.5, -14]}},
     {"id": "level17_vehicle_start", "name": "VehicleStart", "transform": {"position": [16, 0.75, 14]}},
