@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "app/played_run.h"
 #include "platform/store/settings_store.h"
@@ -19,21 +18,8 @@ class ParkLevel : public ::testing::TestWithParam<int> {
     fs::path data = dir / "data";
 
     Outcome Play(const std::string& script, double seconds) {
-        {
-            SettingsStore store(data.string());
-            store.SetInt("openlevel", 17);
-        }
-        std::ofstream(dir / "script.txt")
-            << "at 0.1 click LevelSelection/Levels/Level17\nat 12 click PopCanvas/StartOK\n"
-            << script;
-        const std::string dump = (dir / "dump.json").string();
-        fs::remove(dump);
-        const std::string cmd = std::string(BB_BRUMBOLT) +
-                                " --headless --scene levelselecion --seed " +
-                                std::to_string(GetParam()) + " --data-dir " + data.string() +
-                                " --script " + (dir / "script.txt").string() + " --dump " + dump +
-                                " --seconds " + std::to_string(seconds) + " 2>&1";
-        return Outcome::Run(cmd, dump);
+        return PlayFromLevelSelection(dir.path(), 17, "at 12 click PopCanvas/StartOK\n" + script,
+                                      seconds, GetParam());
     }
     int Stored(const std::string& key) { return SettingsStore(data.string()).GetInt(key); }
 };
