@@ -18,7 +18,10 @@ using namespace ::brumbolt;
 namespace {
 
 constexpr int kButtons = 18;  // three rows of six
-constexpr int kBuilt = 15;    // levels with content; the rest are locked placeholders
+// Levels with content; the rest are locked placeholders.
+constexpr bool Built(int n) {
+    return n <= 15 || n == 17;
+}
 
 class LevelSelection : public FrontDoorTest {
   protected:
@@ -36,7 +39,7 @@ class LevelSelection : public FrontDoorTest {
     // A placeholder keeps the lock whatever is stored; its number shows once it is unlocked.
     bool Shows(int level, int openlevel) {
         if (level > openlevel) return Locked(level);
-        if (level <= kBuilt) return ShowsIcon(level);
+        if (Built(level)) return ShowsIcon(level);
         return Sprite(Button(level)) == "sprites/lock.png" &&
                Obj(Button(level) + "/Number").activeSelf();
     }
@@ -126,8 +129,8 @@ TEST_F(LevelSelection, ALockedButtonIsRefusedAnOpenOneGoesToLoading) {
     PlayerPrefs::SetInt("key", 2);
     Open("levelselecion");
     // A level without content has no button to choose it, however far the player got.
-    for (int n = kBuilt + 1; n <= kButtons; ++n)
-        EXPECT_FALSE(Obj(Button(n)).GetComponent<bb::Button>());
+    for (int n = 1; n <= kButtons; ++n)
+        EXPECT_TRUE(Built(n) || !Obj(Button(n)).GetComponent<bb::Button>()) << n;
     Click(Button(6));
     Frames(1);
     EXPECT_EQ(Scene(), "levelselecion");
@@ -282,9 +285,9 @@ TEST_F(ProgressStore, UnlockingOnlyEverRaises) {
         int openlevel;
         bool logged;
     };
-    // Past the last level that has content (15) there is nothing to open.
+    // Past the last level that has content (17) there is nothing to open.
     const Case cases[] = {
-        {3, 5, false}, {5, 5, false}, {6, 6, true}, {15, 15, true}, {16, 5, false}};
+        {3, 5, false}, {5, 5, false}, {6, 6, true}, {17, 17, true}, {18, 5, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levelNo);
         PlayerPrefs::SetInt("openlevel", 5);

@@ -52,9 +52,10 @@ class LevelSceneTest : public LevelTest {
 };
 
 TEST_F(LevelSceneTest, EachLevelOpensWithItsOwnObjectives) {
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= 17; ++n) {
+        if (n == 16) continue;  // a group with no content of its own
         SCOPED_TRACE(n);
-        OpenLevel(n);
+        OpenLevel(n, 17);
         ASSERT_TRUE(LevelManager::instance);
         LevelManager& lm = current();
         EXPECT_EQ(Path(lm), "Levels/Level" + std::to_string(n) + "/LevelManager");
@@ -163,19 +164,19 @@ TEST_F(LevelSceneTest, KeyZeroFailsAndThePopupsLeadOn) {
 }
 
 TEST_F(LevelSceneTest, NextAfterTheLastLevelLeadsToTheLevelSelectionWithNothingPastIt) {
-    OpenLevel(15, 15);
+    OpenLevel(17, 17);
     Play();
     Release("1");
     Until([&] { return Active("PopCanvas/LevelUpPopup"); });
     Tap("PopCanvas/LevelUpPopup/Next");
     Frames(2);
     EXPECT_EQ(SceneManager::activeSceneName(), "levelselecion");
-    EXPECT_EQ(PlayerPrefs::GetInt("openlevel"), 15);
-    EXPECT_EQ(PlayerPrefs::GetInt("key"), 15);
+    EXPECT_EQ(PlayerPrefs::GetInt("openlevel"), 17);
+    EXPECT_EQ(PlayerPrefs::GetInt("key"), 17);
 }
 
 TEST_F(LevelSceneTest, AStoredLevelWithNoContentReturnsToTheLevelSelection) {
-    for (int key : {16, 0}) {
+    for (int key : {19, 0}) {
         SCOPED_TRACE(key);
         Debug::Clear();
         OpenLevel(key, 15);

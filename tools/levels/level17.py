@@ -77,7 +77,7 @@ data = level(n, "The slippery park", ["audio", "cutscene_camera", "cutscenes", "
     {"id": "level17_vehicle_start", "name": "VehicleStart", "transform": {"position": [16, 0.75, 14]}},
     park, spinner,
     door(n, "level17_trail_end", "TrailEnd", (8, 1.5, 1), "Trail", ["level17_banana", "level17_jogger_feet", "level17_gate"]),
-    manager(n, "The park is slippery today! Follow the footprints to the windmill, then push the banana skin under the jogger's feet, or run out by the gate. Keep out of the pond!",
+    manager(n, "Follow the footprints to the windmill, then push the banana skin under the jogger or run out by the gate. Mind the pond!",
             [("Trail", "Follow the footprints to the windmill", 45), ("Slip", "Push the banana skin under the jogger", 75)])])
 for o in park["children"]:
     if o.get("id") == "level17_banana": o["tag"] = "banana"
