@@ -18,15 +18,15 @@ for i, ((x, z), yaw) in enumerate(trail):
         {"type": "footstepsinitiate", "fields": {"footprint": {"ref": "level17_footprint"},
          "feetposition": {"ref": fid, "component": "Transform"}, "feetrot": {"ref": fid, "component": "Transform"}}}]})
 park = {"name": "Park", "children": [
-    mesh("Lawn", (0, 0.02, 0), (40, 0.04, 40), "cube", (0.35, 0.65, 0.3)),
+    mesh("Lawn", (0, 0.02, 0), (25, 0.04, 40), "cube", (0.35, 0.65, 0.3)),
     mesh("Path", (0, 0.05, 0), (4, 0.02, 36), "cube", (0.75, 0.7, 0.6)),
-    mesh("Hedge", (-20, 0.8, 0), (0.8, 1.6, 40), "cube", (0.2, 0.45, 0.2), extra=[box((1, 1, 1), False)]),
-    mesh("HedgeEast", (20, 0.8, 0), (0.8, 1.6, 40), "cube", (0.2, 0.45, 0.2), extra=[box((1, 1, 1), False)]),
+    mesh("Hedge", (-12.5, 0.8, 0), (0.8, 1.6, 40), "cube", (0.2, 0.45, 0.2), extra=[box((1, 1, 1), False)]),
+    mesh("HedgeEast", (12.5, 0.8, 0), (0.8, 1.6, 40), "cube", (0.2, 0.45, 0.2), extra=[box((1, 1, 1), False)]),
     # The spinners: a merry-go-round, a windmill's sails and, on the screen, a spinning star.
-    mesh("Merry", (-13, 0.3, 11), (4, 0.2, 4), "cylinder", (0.9, 0.3, 0.3), extra=[{"type": "rotate", "fields": {"speed": 40}}],
+    mesh("Merry", (-8, 0.3, 12), (4, 0.2, 4), "cylinder", (0.9, 0.3, 0.3), extra=[{"type": "rotate", "fields": {"speed": 40}}],
          ),
-    mesh("WindmillMast", (11, 2.5, 2), (0.4, 5, 0.4), "cube", (0.9, 0.9, 0.9)),
-    {"name": "Windmill", "transform": {"position": [11, 5, 1.7]}, "components": [{"type": "rotate", "fields": {"speed": 90}}], "children": [
+    mesh("WindmillMast", (10.5, 2.5, 1.5), (0.4, 5, 0.4), "cube", (0.9, 0.9, 0.9)),
+    {"name": "Windmill", "transform": {"position": [10.5, 5, 1.2]}, "components": [{"type": "rotate", "fields": {"speed": 90}}], "children": [
         mesh("SailA", (0, 0, 0), (0.4, 0.05, 4), "cube", (0.95, 0.95, 0.95)),
         mesh("SailB", (0, 0, 0), (4, 0.05, 0.4), "cube", (0.95, 0.95, 0.95))]},
     mesh("Balloon", (-2, 1.5, -10), (0.8, 1, 0.8), "sphere", (1, 0.2, 0.5),
@@ -64,7 +64,7 @@ park = {"name": "Park", "children": [
     # The gate out wins; the pond loses.
     mesh("Gate", (0, 1.5, 17), (4, 3, 0.5), "cube", (0.4, 0.8, 0.4), oid="level17_gate", active=False, extra=[box((1, 1, 4)),
         {"type": "Lvl6scr", "fields": {"gamemanager": {"ref": "gm"}, "go": True}}]),
-    mesh("Pond", (10, 0.05, -10), (6, 0.05, 6), "cylinder", (0.2, 0.4, 0.8), extra=[box((1, 40, 1)),
+    mesh("Pond", (8.5, 0.05, -10), (6, 0.05, 6), "cylinder", (0.2, 0.4, 0.8), extra=[box((1, 40, 1)),
         {"type": "Lvl6scr", "fields": {"gamemanager": {"ref": "gm"}, "go": False}}]),
 ]}
 spinner = canvas("ParkCanvas", [
