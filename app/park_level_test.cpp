@@ -67,13 +67,16 @@ TEST_P(ParkLevel, WonByTheSkinOrTheGateLostInThePondOrOnTime) {
     }
 }
 
-// The boy walking round the merry-go-round meets the slippery patch and his slipping double
-// takes his place; the screen's star spins.
-TEST_P(ParkLevel, TheBoySlipsOnThePatchAndTheStarSpins) {
+// The boy walking his round meets the slippery patch and his slipping double takes his place;
+// the girl on the merry-go-round comes by her waiting friend, who hops on; the screen's star
+// spins.
+TEST_P(ParkLevel, TheParkGoesOnByItself) {
     Outcome r = Play("", 26);
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_FALSE(r.Active("Levels/Level17/Park/BoyRound/Boy"));
     EXPECT_TRUE(r.Active("Levels/Level17/Park/BoySlipping"));
+    EXPECT_FALSE(r.Active("Levels/Level17/Park/Friend"));
+    EXPECT_TRUE(r.Active("Levels/Level17/Park/HopOn"));
     const nlohmann::json* star = r.Object("Levels/Level17/ParkCanvas/Spinner");
     ASSERT_TRUE(star);
     EXPECT_NE((*star)["rotation"][2], 0);

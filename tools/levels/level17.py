@@ -25,6 +25,15 @@ park = {"name": "Park", "children": [
     # The spinners: a merry-go-round, a windmill's sails and, on the screen, a spinning star.
     mesh("Merry", (-8, 0.3, 12), (4, 0.2, 4), "cylinder", (0.9, 0.3, 0.3), extra=[{"type": "rotate", "fields": {"speed": 40}}],
          ),
+    # A girl rides the merry-go-round; her friend waiting by it hops on as she comes round, unless
+    # a ball kicked into the spot first has scared the game off.
+    {"name": "MerryRide", "transform": {"position": [-8, 0, 12]}, "components": [{"type": "rotate", "fields": {"speed": 40}}], "children": [
+        {"name": "Girl", "tag": "g", "transform": {"position": [0, 1, 1.6], "scale": [0.5, 0.7, 0.5]}, "components": [
+            {"type": "MeshRenderer", "fields": {"mesh": "capsule", "material": {"shader": "Standard", "color": [0.95, 0.4, 0.7]}}},
+            box((1, 2, 1)), kinematic()]}]},
+    mesh("Friend", (-8, 0.75, 9.3), (0.5, 0.7, 0.5), "capsule", (0.7, 0.4, 0.95), oid="level17_friend"),
+    {"name": "HopOn", "transform": {"position": [-8, 1, 10.4]}, "components": [box((1.2, 2, 1.2)),
+        {"type": "setoff", "fields": {"boy": {"ref": "level17_boy"}, "girl": {"ref": "level17_friend"}}}]},
     mesh("WindmillMast", (10.5, 2.5, 1.5), (0.4, 5, 0.4), "cube", (0.9, 0.9, 0.9)),
     {"name": "Windmill", "transform": {"position": [10.5, 5, 1.2]}, "components": [{"type": "rotate", "fields": {"speed": 90}}], "children": [
         mesh("SailA", (0, 0, 0), (0.4, 0.05, 4), "cube", (0.95, 0.95, 0.95)),
@@ -81,4 +90,5 @@ data = level(n, "The slippery park", ["audio", "cutscene_camera", "cutscenes", "
             [("Trail", "Follow the footprints to the windmill", 45), ("Slip", "Push the banana skin under the jogger", 75)])])
 for o in park["children"]:
     if o.get("id") == "level17_banana": o["tag"] = "banana"
+    if o.get("id") == "level17_ball": o["tag"] = "boxx"
 write(sys.argv[1], data)
