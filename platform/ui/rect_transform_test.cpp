@@ -118,6 +118,7 @@ TEST_F(RectTransformTest, ATurnedElementCarriesItsChildrenAndIsHitWhereItIsDrawn
         EXPECT_EQ(ui::Raycast(c.hit), &Obj("C/Bar"));
         EXPECT_EQ(ui::Raycast(c.miss), nullptr);
         EXPECT_EQ(ui::Raycast(c.knob), &Obj("C/Bar/Knob"));
+        ExpectNear(ui::DrawnCentreOf(Obj("C/Bar/Knob")), c.knob);
     }
 }
 

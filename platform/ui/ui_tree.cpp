@@ -15,14 +15,26 @@ namespace {
 struct Placed {
     ScreenRect rect;
     bool underCanvas = false;
+    Turn turn;
 };
+
+// Turned about the rectangle's pivot by the object's own z rotation, after what turns above it.
+Turn TurnedBy(const GameObject& g, const RectTransform& rt, const ScreenRect& rect, Turn above) {
+    const float a = ScreenAngle(g);
+    if (a == 0) return above;
+    return above.About({rect.x + rt.pivot.x * rect.width, rect.y + (1 - rt.pivot.y) * rect.height},
+                       a);
+}
 
 Placed Place(const GameObject& g) {
     const bool canvas = static_cast<bool>(g.GetComponent<Canvas>());
     const GameObject* parent = g.parentObject();
-    Placed above = parent ? Place(*parent) : Placed{ScreenArea(), false};
-    if (canvas && !above.underCanvas) return {ScreenArea(), true};
-    if (auto rt = g.GetComponent<RectTransform>()) above.rect = rt->Layout(above.rect);
+    Placed above = parent ? Place(*parent) : Placed{ScreenArea(), false, {}};
+    if (canvas && !above.underCanvas) return {ScreenArea(), true, {}};
+    if (auto rt = g.GetComponent<RectTransform>()) {
+        above.rect = rt->Layout(above.rect);
+        above.turn = TurnedBy(g, *rt, above.rect, above.turn);
+    }
     above.underCanvas = above.underCanvas || canvas;
     return above;
 }
@@ -60,10 +72,7 @@ class Collector {
             rect = ScreenArea();
         } else if (auto rt = g.GetComponent<RectTransform>()) {
             rect = rt->Layout(parentRect);
-            if (const float a = ScreenAngle(g); a != 0)
-                turn = turn.About(
-                    {rect.x + rt->pivot.x * rect.width, rect.y + (1 - rt->pivot.y) * rect.height},
-                    a);
+            turn = TurnedBy(g, *rt, rect, turn);
         }
 
         for (auto& c : g.components()) {
@@ -113,6 +122,11 @@ ScreenRect ScreenArea() {
 
 ScreenRect RectOf(const GameObject& g) {
     return Place(g).rect;
+}
+
+Vector2 DrawnCentreOf(const GameObject& g) {
+    const Placed p = Place(g);
+    return p.turn.Apply(p.rect.center());
 }
 
 bool IsUnderCanvas(const GameObject& g) {

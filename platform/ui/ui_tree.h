@@ -73,6 +73,8 @@ ScreenRect ScreenArea();
 // The object's rectangle on screen: a top-level canvas covers the screen, an object with a
 // RectTransform is placed in its parent's rectangle, one without takes its parent's.
 ScreenRect RectOf(const GameObject& g);
+// Where the middle of the object's rectangle is drawn, turned with it: where a finger taps it.
+Vector2 DrawnCentreOf(const GameObject& g);
 bool IsUnderCanvas(const GameObject& g);
 // Active, and no canvas above it (or on it) is switched off.
 bool IsShown(const GameObject& g);
