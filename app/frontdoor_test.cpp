@@ -45,10 +45,7 @@ class FrontDoor : public ::testing::Test {
 };
 
 constexpr int kButtons = 18;  // three rows of six
-// Levels with content; the rest are locked placeholders.
-constexpr bool Built(int n) {
-    return n <= 15 || n == 17;
-}
+constexpr int kBuilt = 17;    // levels with content; the rest are locked placeholders
 
 std::string LevelButton(int n) {
     return "LevelSelection/Levels/Level" + std::to_string(n);
@@ -61,16 +58,16 @@ void ExpectButton(const Outcome& r, int n, bool unlocked) {
     const json* image = r.Component(LevelButton(n), "Image");
     const json* number = r.Object(LevelButton(n) + "/Number");
     ASSERT_TRUE(image && number);
-    const bool icon = unlocked && Built(n);
+    const bool icon = unlocked && n <= kBuilt;
     EXPECT_EQ((*image)["fields"]["sprite"]["asset"],
               icon ? "sprites/level" + std::to_string(n) + ".png" : "sprites/lock.png");
     EXPECT_EQ((*number)["activeSelf"], unlocked);
     const json* objective = r.Object(LevelButton(n) + "/Objective");
-    EXPECT_EQ(objective != nullptr, !Built(n));
+    EXPECT_EQ(objective != nullptr, n > kBuilt);
     if (objective) {
         EXPECT_EQ((*objective)["activeInHierarchy"], true);
     }
-    EXPECT_EQ(r.Component(LevelButton(n), "Button") != nullptr, Built(n));
+    EXPECT_EQ(r.Component(LevelButton(n), "Button") != nullptr, n <= kBuilt);
 }
 
 TEST_F(FrontDoor, AFirstRunFromTheMenuToTheFirstLevel) {

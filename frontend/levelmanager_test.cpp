@@ -18,10 +18,7 @@ using namespace ::brumbolt;
 namespace {
 
 constexpr int kButtons = 18;  // three rows of six
-// Levels with content; the rest are locked placeholders.
-constexpr bool Built(int n) {
-    return n <= 15 || n == 17;
-}
+constexpr int kBuilt = 17;    // levels with content; the rest are locked placeholders
 
 class LevelSelection : public FrontDoorTest {
   protected:
@@ -39,7 +36,7 @@ class LevelSelection : public FrontDoorTest {
     // A placeholder keeps the lock whatever is stored; its number shows once it is unlocked.
     bool Shows(int level, int openlevel) {
         if (level > openlevel) return Locked(level);
-        if (Built(level)) return ShowsIcon(level);
+        if (level <= kBuilt) return ShowsIcon(level);
         return Sprite(Button(level)) == "sprites/lock.png" &&
                Obj(Button(level) + "/Number").activeSelf();
     }
@@ -77,7 +74,7 @@ TEST_F(LevelSelection, PaintsStoredProgress) {
     const Case cases[] = {
         {5, 3, {4}},
         {5, 5, {6}},
-        {16, 15, {}},  // the next one a placeholder, which has nothing to light
+        {18, 17, {}},  // the next one a placeholder, which has nothing to light
         {13, 11, {12}},
         {20, 18, {}},            // beyond the last button: every button open, none lit
         {4, std::nullopt, {1}},  // "key" not yet written reads 0
@@ -129,8 +126,8 @@ TEST_F(LevelSelection, ALockedButtonIsRefusedAnOpenOneGoesToLoading) {
     PlayerPrefs::SetInt("key", 2);
     Open("levelselecion");
     // A level without content has no button to choose it, however far the player got.
-    for (int n = 1; n <= kButtons; ++n)
-        EXPECT_TRUE(Built(n) || !Obj(Button(n)).GetComponent<bb::Button>()) << n;
+    for (int n = kBuilt + 1; n <= kButtons; ++n)
+        EXPECT_FALSE(Obj(Button(n)).GetComponent<bb::Button>());
     Click(Button(6));
     Frames(1);
     EXPECT_EQ(Scene(), "levelselecion");

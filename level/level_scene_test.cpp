@@ -30,7 +30,7 @@ class LevelSceneTest : public LevelTest {
     }
     // The level chosen in the store, as the level selection leaves it, then its scene; level 1's
     // tutorial pages were seen on an earlier run.
-    void OpenLevel(int n, int open = 15) {
+    void OpenLevel(int n, int open = 17) {
         PlayerPrefs::SetInt("p1", 1);
         PlayerPrefs::SetInt("openlevel", open);
         PlayerPrefs::SetInt("key", n);
@@ -53,9 +53,8 @@ class LevelSceneTest : public LevelTest {
 
 TEST_F(LevelSceneTest, EachLevelOpensWithItsOwnObjectives) {
     for (int n = 1; n <= 17; ++n) {
-        if (n == 16) continue;  // a group with no content of its own
         SCOPED_TRACE(n);
-        OpenLevel(n, 17);
+        OpenLevel(n);
         ASSERT_TRUE(LevelManager::instance);
         LevelManager& lm = current();
         EXPECT_EQ(Path(lm), "Levels/Level" + std::to_string(n) + "/LevelManager");
@@ -176,10 +175,10 @@ TEST_F(LevelSceneTest, NextAfterTheLastLevelLeadsToTheLevelSelectionWithNothingP
 }
 
 TEST_F(LevelSceneTest, AStoredLevelWithNoContentReturnsToTheLevelSelection) {
-    for (int key : {19, 0}) {
+    for (int key : {18, 0}) {
         SCOPED_TRACE(key);
         Debug::Clear();
-        OpenLevel(key, 15);
+        OpenLevel(key, 17);
         Frames(1);
         EXPECT_EQ(SceneManager::activeSceneName(), "levelselecion");
         EXPECT_EQ(Debug::Count("Level " + std::to_string(key) +

@@ -1,6 +1,7 @@
 import sys; sys.path.insert(0, __import__("os").path.dirname(__file__))
 from level_parts import *
 n = 17
+# A collider takes its object's scale: these sizes are of the unscaled mesh.
 def box(size, trigger=True):
     return {"type": "BoxCollider", "fields": {"isTrigger": trigger, "size": list(size)}}
 def kinematic():
