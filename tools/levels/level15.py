@@ -70,17 +70,28 @@ def slot(oid, name, ax, ay, takes, controller, caption, size=150):
                 {"type": "Text", "fields": {"text": caption, "fontSize": 30, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}}]}]}
 
 
+# The boards sit below the HUD's top row (objective, timer, map): from 230 to 700 pixels down.
+BOARD_Y, BOARD_H = 0.354, 470
+PICTURES_Y, SLOTS_Y = 0.53, 0.27
+
+
 def start_button(oid, target, comp, text, interactable=True):
-    return button(oid, "TapToStart", 0.5, 0.5, text, [call(target, comp, "TaptooStart")], color=(0.12, 0.2, 0.35, 0.97),
-                  w=1100, h=600, interactable=interactable, size=40)
+    """Covers the board until tapped, so no picture moves before the game starts; it keeps its
+    colour while it waits, so the instruction on it reads well."""
+    o = button(oid, "TapToStart", 0.5, BOARD_Y, text, [call(target, comp, "TaptooStart")], color=(0.12, 0.22, 0.4, 1),
+               w=1220, h=BOARD_H, interactable=interactable, size=40)
+    o["components"][2]["fields"]["colors"] = {"disabledColor": [1, 1, 1, 1]}
+    o["children"][0]["components"][1]["fields"]["color"] = [1, 1, 1, 1]
+    o["children"][0]["components"][0] = rect(0.5, 0.5, 1100, 400)
+    return o
 
 
 def backdrop():
-    return {"name": "Backdrop", "components": [rect(0.5, 0.48, 1220, 620), {"type": "Image", "fields": {"color": [0.1, 0.25, 0.18, 0.95]}}]}
+    return {"name": "Backdrop", "components": [rect(0.5, BOARD_Y, 1220, BOARD_H), {"type": "Image", "fields": {"color": [0.1, 0.25, 0.18, 1]}}]}
 
 
 def heading(text):
-    return label(text, 34, (1, 0.9, 0.3, 1), w=1000, h=56, name="Heading", ay=0.86)
+    return label(text, 34, (1, 0.9, 0.3, 1), w=1000, h=56, name="Heading", ay=0.65)
 
 
 # The words of each version of the labelling games; the pictures are the same.
@@ -102,8 +113,8 @@ SLOT_ORDER = [2, 0, 3, 1]  # the words stand in another order than the pictures
 
 def version(lang):
     w, p = WORDS[lang], A + lang.lower() + "_"
-    labels_pics = [picture(p + n.lower(), n, 0.2 + 0.2 * i, 0.64, c, shape) for i, (n, shape, c) in enumerate(LABEL_PICTURES)]
-    labels_slots = [slot(p + n.lower() + "_slot", n + "Slot", 0.2 + 0.2 * j, 0.3, p + n.lower(), p + "labels", w["labels"][k])
+    labels_pics = [picture(p + n.lower(), n, 0.2 + 0.2 * i, PICTURES_Y, c, shape) for i, (n, shape, c) in enumerate(LABEL_PICTURES)]
+    labels_slots = [slot(p + n.lower() + "_slot", n + "Slot", 0.2 + 0.2 * j, SLOTS_Y, p + n.lower(), p + "labels", w["labels"][k])
                     for j, k in enumerate(SLOT_ORDER) for n in [LABEL_PICTURES[k][0]]]
     labels = {"id": p + "labels", "name": "Labels", "components": [
         {"type": "LabeImage", "enabled": False, "fields": {
@@ -112,12 +123,12 @@ def version(lang):
             "Instruction": w["labelsInstruction"]}}],
         "children": [backdrop(), heading(w["labelsTitle"]), *labels_slots, *labels_pics,
                      start_button(p + "labels_start", p + "labels", "LabeImage", "", interactable=False)]}
-    desc_pics = [picture(p + n, n.capitalize(), 0.18 + 0.22 * i, 0.64, sprite=f"sprites/activities/{n}_0.png") for i, n in enumerate(DESCRIBED)]
-    desc_slots = [slot(p + DESCRIBED[k] + "_slot", DESCRIBED[k].capitalize() + "Slot", 0.18 + 0.22 * j, 0.3, p + DESCRIBED[k], p + "describe",
+    desc_pics = [picture(p + n, n.capitalize(), 0.18 + 0.22 * i, PICTURES_Y, sprite=f"sprites/activities/{n}_0.png") for i, n in enumerate(DESCRIBED)]
+    desc_slots = [slot(p + DESCRIBED[k] + "_slot", DESCRIBED[k].capitalize() + "Slot", 0.18 + 0.22 * j, SLOTS_Y, p + DESCRIBED[k], p + "describe",
                        w["describe"][k]) for j, k in enumerate([1, 2, 0])]
     frames = [[{"asset": f"sprites/activities/{n}_{k}.png"} for k in range(6)] for n in DESCRIBED]
     description = {"id": p + "description", "name": "Description", "active": False, "components": [
-        rect(0.86, 0.5, 220, 220), {"type": "Image", "fields": {"color": [1, 1, 1, 1], "raycastTarget": False}},
+        rect(0.86, 0.42, 220, 220), {"type": "Image", "fields": {"color": [1, 1, 1, 1], "raycastTarget": False}},
         {"type": "FrameSequence", "fields": {"image": {"ref": p + "description", "component": "Image"}, "clips": frames, "framesPerSecond": 6}}]}
     describe = {"id": p + "describe", "name": "Describe", "active": False, "components": [
         {"type": "AudioSource", "fields": {"playOnAwake": False}},
@@ -144,10 +155,10 @@ def order():
         for i, (name, v) in enumerate(items):
             pos = [2, 0, 1][i]  # shuffled across the top
             if b == 0:
-                pics.append(picture(f"{A}order{b}_{name.lower()}", name, 0.25 + 0.25 * pos, 0.64, (0.3, 0.8, 1, 1), "Disc", size=v))
+                pics.append(picture(f"{A}order{b}_{name.lower()}", name, 0.25 + 0.25 * pos, PICTURES_Y, (0.3, 0.8, 1, 1), "Disc", size=v))
             else:
-                pics.append(picture(f"{A}order{b}_{name.lower()}", name, 0.25 + 0.25 * pos, 0.64, v, "Disc"))
-            slots.append(slot(f"{A}order{b}_{name.lower()}_slot", name + "Slot", 0.25 + 0.25 * i, 0.3, f"{A}order{b}_{name.lower()}",
+                pics.append(picture(f"{A}order{b}_{name.lower()}", name, 0.25 + 0.25 * pos, PICTURES_Y, v, "Disc"))
+            slots.append(slot(f"{A}order{b}_{name.lower()}_slot", name + "Slot", 0.25 + 0.25 * i, SLOTS_Y, f"{A}order{b}_{name.lower()}",
                               A + "order", captions[b][i]))
         title = ["From small to big", "Through the day: morning, noon, night"][b]
         boards.append({"id": f"{A}board{b}", "name": f"Board{b}", "active": False, "components": [full()],
@@ -168,11 +179,11 @@ def sort():
     for k in range(9):
         name, shape = SHAPES[k % 3]
         cards.append({"name": f"Card{k}", "components": [full()], "children": [
-            picture(f"{A}card{k}", name, 0.5, 0.64, SORT_COLOURS[(k // 3 + k) % 3], shape, size=140, active=False)]})
-    bins = [slot(f"{A}bin_{n.lower()}", n + "s", 0.25 + 0.25 * i, 0.27, f"{A}card{i}", A + "sort", c, size=180)
+            picture(f"{A}card{k}", name, 0.5, PICTURES_Y, SORT_COLOURS[(k // 3 + k) % 3], shape, size=140, active=False)]})
+    bins = [slot(f"{A}bin_{n.lower()}", n + "s", 0.25 + 0.25 * i, SLOTS_Y - 0.02, f"{A}card{i}", A + "sort", c, size=180)
             for i, ((n, _), c) in enumerate(zip(SHAPES, ["Circles  دوائر", "Stars  نجوم", "Squares  مربعات"]))]
-    right = label("Right!", 48, (0.3, 1, 0.4, 1), w=300, h=70, name="Right", ay=0.78, oid=A + "sort_right", active=False)
-    wrong = label("Wrong!", 48, (1, 0.35, 0.3, 1), w=300, h=70, name="Wrong", ay=0.78, oid=A + "sort_wrong", active=False)
+    right = label("Right!", 48, (0.3, 1, 0.4, 1), w=300, h=70, name="Right", ax=0.78, ay=PICTURES_Y, oid=A + "sort_right", active=False)
+    wrong = label("Wrong!", 48, (1, 0.35, 0.3, 1), w=300, h=70, name="Wrong", ax=0.78, ay=PICTURES_Y, oid=A + "sort_wrong", active=False)
     return layer(A + "sort", "Sort", [backdrop(), heading("Sort the shapes"), *bins, *cards, right, wrong,
         start_button(A + "sort_start", A + "sort", "ClassificationActivity", "Sort the shapes: eight right wins, two wrong lose\nTap to Start")],
         active=False, extra=[{"type": "ClassificationActivity", "fields": {
