@@ -14,12 +14,13 @@ namespace {
 using test::Picture;
 using test::Pixel;
 
-int RunShot(const std::string& file, const std::string& more = "") {
+int RunShot(const std::string& file, const std::string& more = "",
+            const std::string& scene = "Shot") {
     const test::TempDir data{"brumbolt-window"};  // each run starts from an empty store
     std::string cmd = std::string(BB_BRUMBOLT) + " --screenshot " + file +
                       " --seconds 0.2 --assets " + BB_SOURCE_DIR +
-                      "/tests/fixtures/window --scene Shot --data-dir " + data.str() + " " + more +
-                      " > /dev/null 2>&1";
+                      "/tests/fixtures/window --scene " + scene + " --data-dir " + data.str() +
+                      " " + more + " > /dev/null 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -47,6 +48,21 @@ TEST(Window, ScreenshotShowsTheSceneAndTheUiOverIt) {
     for (int x = 560; x < 720; ++x)
         if (Pixel p = pic.At(x, 560); p.r > 200 && p.g > 200 && p.b > 200) ++white;
     EXPECT_GT(white, 5) << "the label's letters";
+}
+
+// The night set-up's second sky behind everything, and a picture picked for a model worn over
+// its own colours: the same model beside it, wearing nothing, keeps them.
+TEST(Window, TheNightSkyShowsAndAPickedPictureIsWornByTheModel) {
+    const test::TempDir shots{"brumbolt-shot"};
+    const std::string file = (shots / "night.png").string();
+    ASSERT_EQ(RunShot(file, "", "Night"), 0);
+    Picture pic(file);
+    ASSERT_TRUE(pic.ok()) << pic.error();
+    const Pixel sky = pic.At(640, 5), worn = pic.At(450, 440), own = pic.At(840, 440);
+    EXPECT_LT(sky.r, 30);  // the camera's clear colour would be a light blue
+    EXPECT_LT(sky.b, 60);
+    EXPECT_GT(own.r, 100);
+    EXPECT_LT(worn.r * 3, own.r);
 }
 
 TEST(Window, ScreenshotNeedsToKnowWhen) {
