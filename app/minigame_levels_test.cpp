@@ -220,7 +220,7 @@ TEST_P(MiniGameLevels, TheClassroomPictureGames) {
                   c.language);
         EXPECT_EQ(r.Field(L + "Sort", "ClassificationActivity", "RightDecisions"), c.won ? 8 : 1);
         EXPECT_EQ(r.Field(L + "Sort", "ClassificationActivity", "WrongDecision"), c.won ? 0 : 2);
-        EXPECT_EQ(SettingsStore(data.string()).GetString("Language"), c.language);
+        EXPECT_EQ(SettingsStore((dir / "data").string()).GetString("Language"), c.language);
         EXPECT_EQ(r.Active("PopCanvas/LevelUpPopup/Star3"), c.won) << "in good time";
     }
 }

@@ -212,7 +212,6 @@ data = level(n, "The classroom", ["audio", "cutscene_camera", "cutscenes", "even
     {"id": "level15_start", "name": "Start", "transform": {"position": [0, 1.5, -3]}},
     {"id": "level15_vehicle_start", "name": "VehicleStart", "transform": {"position": [0, 0.75, -14]}},
     room, flight, quiz, lesson, *activities(),
-    manager(n, "School day! Listen to the teacher and pass her road-safety quiz, then play the picture games: "
-               "drag each picture where it belongs. Two wrong shapes in the last game and you fail.",
+    manager(n, "School day! Pass the teacher's quiz, then drag each picture where it belongs. Two wrong shapes at the end fail.",
             [("Quiz", "Pass the teacher's quiz", 90), ("Activities", "Finish the picture games", 150)])])
 write(sys.argv[1], data)
