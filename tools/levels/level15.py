@@ -194,7 +194,7 @@ def sort():
 
 
 def choose(lang, text, ax):
-    return button(f"{A}choose_{lang.lower()}", lang, ax, 0.42, text, [
+    return button(f"{A}choose_{lang.lower()}", lang, ax, 0.28, text, [
         dict(call(A + "language", "Canvas", "SetEnabled"), argument=0),
         dict(call(A + lang.lower(), "Canvas", "SetEnabled"), argument=1),
         dict(call(f"{A}{lang.lower()}_labels", "LabeImage", "SetEnabled"), argument=1)], w=300, h=120)
@@ -202,8 +202,8 @@ def choose(lang, text, ax):
 
 def activities():
     language = layer(A + "language", "Language", [
-        {"name": "Panel", "components": [rect(0.5, 0.5, 800, 420), {"type": "Image", "fields": {"color": [0.1, 0.2, 0.15, 0.95]}}]},
-        label("Choose a language   اختر اللغة", 38, (1, 0.9, 0.3, 1), w=760, h=70, name="Title", ay=0.66),
+        {"name": "Panel", "components": [rect(0.5, BOARD_Y, 800, 400), {"type": "Image", "fields": {"color": [0.1, 0.2, 0.15, 0.95]}}]},
+        label("Choose a language   اختر اللغة", 38, (1, 0.9, 0.3, 1), w=760, h=70, name="Title", ay=0.5),
         choose("English", "English", 0.37), choose("Arabic", "العربية", 0.63)], enabled=False)
     return [language, version("English"), version("Arabic"), order(), sort()]
 
