@@ -108,6 +108,8 @@ void GameManager::onSuccess() {
     if (levelManager && levelManager->hasFailed()) return;
     // A mission told in several scenes: the success of a scene before the last moves it on.
     if (MissionStage::TakeSuccess()) return;
+    // Some missions report their success every frame while it holds: one sequence, one advert.
+    if (won_) return;
     ended_ = true;
     won_ = true;
     if (levelManager) levelManager->UseTimer = false;
@@ -151,8 +153,10 @@ Routine GameManager::SuccessSequence() {
 // No sound of its own (Failed plays Lose) and no change to the stored progress.
 void GameManager::onFail() {
     // A won level stays won: a catch, a fall or a button behind the success popup after the win
-    // must not put the failure popup over it, nor take back what the win stored.
-    if (won_) return;
+    // must not put the failure popup over it, nor take back what the win stored. A failure
+    // reported again (every frame, or after a failure screen of the mission's own) changes
+    // nothing either; only a resumed level can fail anew.
+    if (ended_) return;
     resumable_ = false;
     ended_ = true;
     if (levelManager) levelManager->MarkFailed();
