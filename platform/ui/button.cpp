@@ -1,5 +1,6 @@
 #include "platform/ui/button.h"
 
+#include "platform/audio/audio.h"
 #include "platform/core/registry.h"
 
 namespace bb {
@@ -8,8 +9,13 @@ bool Button::CanBeClicked() const {
     return isActiveAndEnabled() && IsInteractable() && ui::IsShown(gameObject());
 }
 
+AudioClip Button::tapSound;
+
 void Button::OnPointerClick() {
-    if (CanBeClicked()) onClick.Invoke();
+    if (!CanBeClicked()) return;
+    const uint64_t before = Audio::startedCount();
+    onClick.Invoke();
+    if (Audio::startedCount() == before) Audio::PlayOneShot("UI", tapSound);
 }
 
 Ref<Image> Button::image() const {
