@@ -15,7 +15,7 @@ void Button::OnPointerClick() {
     if (!CanBeClicked()) return;
     const uint64_t before = Audio::startedCount();
     onClick.Invoke();
-    if (Audio::startedCount() == before) Audio::PlayOneShot("UI", tapSound);
+    if (tap && Audio::startedCount() == before) Audio::PlayOneShot("UI", tapSound);
 }
 
 Ref<Image> Button::image() const {
@@ -26,6 +26,7 @@ Ref<Image> Button::image() const {
 BB_REGISTER(Button, "Button") {
     RegisterSelectableFields(type);
     type.Field("onClick", &Button::onClick);
+    type.Field("tap", &Button::tap);
 }
 
 }  // namespace bb

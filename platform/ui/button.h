@@ -6,6 +6,8 @@
 //
 // Every press that reaches onClick is heard once: a handler that plays a sound of its own (the
 // level's click, a popup's sound) speaks for the press; otherwise the interface's tap plays.
+// A control whose sound comes a moment later (an attack's swing) turns `tap` off, so the press
+// is not heard twice.
 #include "platform/audio/audio_clip.h"
 #include "platform/core/event.h"
 #include "platform/ui/image.h"
@@ -19,6 +21,7 @@ class Button : public Selectable, public IPointerClickHandler {
     // The tap a press makes when its handlers made none; empty (the default) is silent. The
     // programs set it once at start from the game's assets.
     static AudioClip tapSound;
+    bool tap = true;
 
     void OnPointerClick() override;
     // Whether a click now would reach onClick.

@@ -123,13 +123,14 @@ TEST_F(ButtonTest, EachPressIsHeardOnce) {
     const AudioClip own = AudioClip::FromFile("sounds/own.wav", "");
     struct Case {
         const char* what;
-        bool ownSound, usable;
+        bool ownSound, usable, tap;
         size_t taps, owns;
     };
     const Case cases[] = {
-        {"silent handler", false, true, 1, 0},
-        {"handler with its own sound", true, true, 0, 1},
-        {"out of use", false, false, 0, 0},
+        {"silent handler", false, true, true, 1, 0},
+        {"handler with its own sound", true, true, true, 0, 1},
+        {"out of use", false, false, true, 0, 0},
+        {"tap turned off", false, true, false, 0, 0},
     };
     Button::tapSound = tap;
     for (const Case& c : cases) {
@@ -137,6 +138,7 @@ TEST_F(ButtonTest, EachPressIsHeardOnce) {
         Build();
         if (c.ownSound) button().onClick.AddListener([&] { Audio::PlayOneShot("Rec", own); });
         button().interactable = c.usable;
+        button().tap = c.tap;
         Audio::ClearRequests();
         Pointer::Click(Obj("C/B"));
         EXPECT_EQ(Audio::Count("PlayOneShot", "sounds/tap.wav"), c.taps);
