@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Offscreen screenshots of the front-end screens and of levels 1 to 3 at fixed moments, each from a
-# fresh settings folder, so anyone can look at what a player sees. Usage:
+# Offscreen screenshots of the front-end screens and of levels 1 to 5, 7, 12 and 13 at fixed
+# moments, each from a fresh settings folder, so anyone can look at what a player sees. Usage:
 #   tools/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
 build=${1:-build}
@@ -24,6 +24,12 @@ shots=(
   "level3_countdown|levelselecion|12|3|at 0.1 click LevelSelection/Levels/Level3\nat 11 click PopCanvas/StartOK"
   "level3_race|levelselecion|18|3|at 0.1 click LevelSelection/Levels/Level3\nat 11 click PopCanvas/StartOK\nat 11.5 key W down"
   "level3_lost|levelselecion|45|3|at 0.1 click LevelSelection/Levels/Level3\nat 11 click PopCanvas/StartOK"
+  "level3_paused|levelselecion|13|3|at 0.1 click LevelSelection/Levels/Level3\nat 11 click PopCanvas/StartOK\nat 12.5 click HUD/PauseButton"
+  "level4_family|levelselecion|14|15|at 0.1 click LevelSelection/Levels/Level4\nat 11 click PopCanvas/StartOK"
+  "level5_gang|levelselecion|16|15|at 0.1 click LevelSelection/Levels/Level5\nat 11 click PopCanvas/StartOK\nat 11.5 key W down"
+  "level7_truck|levelselecion|14|15|at 0.1 click LevelSelection/Levels/Level7\nat 11 click PopCanvas/StartOK"
+  "level12_enemies|levelselecion|18|15|at 0.1 click LevelSelection/Levels/Level12\nat 11 click PopCanvas/StartOK\nat 11.5 key W down"
+  "level13_chase|levelselecion|14|15|at 0.1 click LevelSelection/Levels/Level13\nat 11 click PopCanvas/StartOK"
 )
 for shot in "${shots[@]}"; do
   IFS='|' read -r name scene seconds open script <<<"$shot"
