@@ -14,12 +14,13 @@ namespace {
 using test::Picture;
 using test::Pixel;
 
-int RunShot(const std::string& file, const std::string& more = "") {
+int RunShot(const std::string& file, const std::string& more = "",
+            const std::string& scene = "Shot") {
     const test::TempDir data{"brumbolt-window"};  // each run starts from an empty store
     std::string cmd = std::string(BB_BRUMBOLT) + " --screenshot " + file +
                       " --seconds 0.2 --assets " + BB_SOURCE_DIR +
-                      "/tests/fixtures/window --scene Shot --data-dir " + data.str() + " " + more +
-                      " > /dev/null 2>&1";
+                      "/tests/fixtures/window --scene " + scene + " --data-dir " + data.str() +
+                      " " + more + " > /dev/null 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -47,6 +48,22 @@ TEST(Window, ScreenshotShowsTheSceneAndTheUiOverIt) {
     for (int x = 560; x < 720; ++x)
         if (Pixel p = pic.At(x, 560); p.r > 200 && p.g > 200 && p.b > 200) ++white;
     EXPECT_GT(white, 5) << "the label's letters";
+}
+
+// A covered screen (the fader's red) hides the HUD's white banner but not the green popup: the
+// cover goes over the HUD and under the popup canvases.
+TEST(Window, TheFaderCoversTheHudButNotThePopups) {
+    const test::TempDir shots{"brumbolt-shot"};
+    const std::string file = (shots / "fader.png").string();
+    ASSERT_EQ(RunShot(file, "", "FaderShot"), 0);
+    Picture pic(file);
+    ASSERT_TRUE(pic.ok()) << pic.error();
+    const Pixel banner = pic.At(100, 40), popup = pic.At(640, 360), rest = pic.At(100, 500);
+    EXPECT_GT(banner.r, 200);
+    EXPECT_LT(banner.g, 60) << "the banner is under the cover";
+    EXPECT_LT(rest.g, 60) << "so is the 3D view";
+    EXPECT_GT(popup.g, 180);
+    EXPECT_LT(popup.r, 80) << "the popup is over it";
 }
 
 TEST(Window, ScreenshotNeedsToKnowWhen) {
