@@ -21,21 +21,9 @@ using nlohmann::json;
 class MiniGameLevels : public ::testing::TestWithParam<int> {
   protected:
     test::TempDir dir{"brumbolt-minigames"};
-    fs::path data = dir / "data";
 
     Outcome Play(int level, const std::string& script, double seconds) {
-        SettingsStore(data.string()).SetInt("openlevel", 18);
-        std::ofstream(dir / "script.txt")
-            << "at 0.1 click LevelSelection/Levels/Level" << level << "\n"
-            << script;
-        const std::string dump = (dir / "dump.json").string();
-        fs::remove(dump);
-        const std::string cmd = std::string(BB_BRUMBOLT) +
-                                " --headless --scene levelselecion --seed " +
-                                std::to_string(GetParam()) + " --data-dir " + data.string() +
-                                " --script " + (dir / "script.txt").string() + " --dump " + dump +
-                                " --seconds " + std::to_string(seconds) + " 2>&1";
-        return Outcome::Run(cmd, dump);
+        return PlayFromLevelSelection(dir.path(), level, script, seconds, GetParam());
     }
 };
 

@@ -19,25 +19,11 @@ using nlohmann::json;
 class SchoolLevel : public ::testing::TestWithParam<int> {
   protected:
     test::TempDir dir{"brumbolt-school"};
-    fs::path data = dir / "data";
 
     Outcome Play(int level, const std::string& script, double seconds, int mode) {
-        {
-            SettingsStore store(data.string());
-            store.SetInt("openlevel", 18);
-            if (mode) store.SetInt("clowns", mode);
-        }
-        std::ofstream(dir / "script.txt")
-            << "at 0.1 click LevelSelection/Levels/Level" << level << "\n"
-            << script;
-        const std::string dump = (dir / "dump.json").string();
-        fs::remove(dump);
-        const std::string cmd = std::string(BB_BRUMBOLT) +
-                                " --headless --scene levelselecion --seed " +
-                                std::to_string(GetParam()) + " --data-dir " + data.string() +
-                                " --script " + (dir / "script.txt").string() + " --dump " + dump +
-                                " --seconds " + std::to_string(seconds) + " 2>&1";
-        return Outcome::Run(cmd, dump);
+        std::map<std::string, int> stored;
+        if (mode) stored["clowns"] = mode;
+        return PlayFromLevelSelection(dir.path(), level, script, seconds, GetParam(), stored);
     }
 };
 
