@@ -25,11 +25,11 @@ shots=(
   "level3_race|levelselecion|18|3|at 0.1 click LevelSelection/Levels/Level3\nat 11 click PopCanvas/StartOK\nat 11.5 key W down"
   "level3_lost|levelselecion|45|3|at 0.1 click LevelSelection/Levels/Level3\nat 11 click PopCanvas/StartOK"
   "level3_paused|levelselecion|13|3|at 0.1 click LevelSelection/Levels/Level3\nat 11 click PopCanvas/StartOK\nat 12.5 click HUD/PauseButton"
-  "level4_family|levelselecion|14|15|at 0.1 click LevelSelection/Levels/Level4\nat 11 click PopCanvas/StartOK"
-  "level5_gang|levelselecion|16|15|at 0.1 click LevelSelection/Levels/Level5\nat 11 click PopCanvas/StartOK\nat 11.5 key W down"
-  "level7_truck|levelselecion|14|15|at 0.1 click LevelSelection/Levels/Level7\nat 11 click PopCanvas/StartOK"
-  "level12_enemies|levelselecion|18|15|at 0.1 click LevelSelection/Levels/Level12\nat 11 click PopCanvas/StartOK\nat 11.5 key W down"
-  "level13_chase|levelselecion|14|15|at 0.1 click LevelSelection/Levels/Level13\nat 11 click PopCanvas/StartOK"
+  "level4_family|levelselecion|16|15|at 0.1 click LevelSelection/Levels/Level4\nat 13.5 click PopCanvas/StartOK"
+  "level5_gang|levelselecion|13|15|at 0.1 click LevelSelection/Levels/Level5\nat 11 click PopCanvas/StartOK\nat 11.5 place Monster 5 1.5 -36"
+  "level7_truck|levelselecion|15|15|at 0.1 click LevelSelection/Levels/Level7\nat 13.5 click PopCanvas/StartOK"
+  "level12_enemies|levelselecion|13.9|15|at 0.1 click LevelSelection/Levels/Level12\nat 11 click PopCanvas/StartOK\nat 11.5 place Monster -16 1.5 8\nat 13.4 click PlayerControls/Attacks/Attack1"
+  "level13_chase|levelselecion|16|15|at 0.1 click LevelSelection/Levels/Level13\nat 13.5 click PopCanvas/StartOK"
 )
 for shot in "${shots[@]}"; do
   IFS='|' read -r name scene seconds open script <<<"$shot"

@@ -17,8 +17,10 @@ class VehicleCamera : public Behaviour {
     Ref<Transform> playerVehicle;
     int cameraSwitchView = 0;
     int viewCount = 3;
-    float smoothness = 5;      // per second; larger follows more tightly
-    float pivotHeight = 1.6f;  // the sweep starts this far above the car's origin
+    float smoothness = 5;  // per second; larger follows more tightly
+    // The sweep starts this far above the car's origin: over the roof of a car or a truck's cab and
+    // over a load on its bed, which must not pull the camera in.
+    float pivotHeight = 2.2f;
     float collisionRadius = 0.4f;
 
     void SetPlayerVehicle(GameObject* vehicle);
