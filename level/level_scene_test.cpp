@@ -31,7 +31,7 @@ class LevelSceneTest : public LevelTest {
     }
     // The level chosen in the store, as the level selection leaves it, then its scene; level 1's
     // tutorial pages were seen on an earlier run.
-    void OpenLevel(int n, int open = 15) {
+    void OpenLevel(int n, int open = 18) {
         PlayerPrefs::SetInt("p1", 1);
         PlayerPrefs::SetInt("openlevel", open);
         PlayerPrefs::SetInt("key", n);
@@ -53,7 +53,7 @@ class LevelSceneTest : public LevelTest {
 };
 
 TEST_F(LevelSceneTest, EachLevelOpensWithItsOwnObjectives) {
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= 18; ++n) {
         SCOPED_TRACE(n);
         OpenLevel(n);
         ASSERT_TRUE(LevelManager::instance);
@@ -164,22 +164,22 @@ TEST_F(LevelSceneTest, KeyZeroFailsAndThePopupsLeadOn) {
 }
 
 TEST_F(LevelSceneTest, NextAfterTheLastLevelLeadsToTheLevelSelectionWithNothingPastIt) {
-    OpenLevel(15, 15);
+    OpenLevel(18, 18);
     Play();
     Release("1");
     Until([&] { return Active("PopCanvas/LevelUpPopup"); });
     Tap("PopCanvas/LevelUpPopup/Next");
     Frames(2);
     EXPECT_EQ(SceneManager::activeSceneName(), "levelselecion");
-    EXPECT_EQ(PlayerPrefs::GetInt("openlevel"), 15);
-    EXPECT_EQ(PlayerPrefs::GetInt("key"), 15);
+    EXPECT_EQ(PlayerPrefs::GetInt("openlevel"), 18);
+    EXPECT_EQ(PlayerPrefs::GetInt("key"), 18);
 }
 
 TEST_F(LevelSceneTest, AStoredLevelWithNoContentReturnsToTheLevelSelection) {
-    for (int key : {16, 0}) {
+    for (int key : {19, 0}) {
         SCOPED_TRACE(key);
         Debug::Clear();
-        OpenLevel(key, 15);
+        OpenLevel(key, 18);
         Frames(1);
         EXPECT_EQ(SceneManager::activeSceneName(), "levelselecion");
         EXPECT_EQ(Debug::Count("Level " + std::to_string(key) +

@@ -103,11 +103,38 @@ TEST_F(VehicleTest, SteeringFollowsTheModeTheSettingsChose) {
         car().ReadInput();
         EXPECT_FLOAT_EQ(car().steer, c.steer);
     }
-    // The keys steer whatever the mode, so a keyboard can take over.
-    Input::QueueKey("D", true);
-    Frames(1);
-    car().ReadInput();
-    EXPECT_FLOAT_EQ(car().steer, 1);
+}
+
+// The same key held for the same time: the buttons' mode turns at full lock at once, tilting
+// leans into the turn and levels out after the key is let go, the wheel's mode leaves steering
+// to the wheel.
+TEST_F(VehicleTest, TheSteeringKeysActAsTheModesControl) {
+    struct Case {
+        const char* mode;
+        bool tilt, wheel;
+        float at0_2s, at0_6s, released0_2s;
+    } cases[] = {
+        {"buttons", false, false, 1, 1, 0},
+        {"tilt", true, false, 0.5f, 1, 0.5f},
+        {"wheel", false, true, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        LoadCar();
+        car().canControl = true;
+        car().StartEngine();
+        VehicleSettings& s = VehicleSettings::Instance();
+        s.steerByTilt = c.tilt;
+        s.steeringWheel = c.wheel;
+        Input::QueueKey("D", true);
+        Frames(12);
+        EXPECT_NEAR(car().steer, c.at0_2s, 0.06f);
+        Frames(24);
+        EXPECT_NEAR(car().steer, c.at0_6s, 0.06f);
+        Input::QueueKey("D", false);
+        Frames(12);
+        EXPECT_NEAR(car().steer, c.released0_2s, 0.06f);
+    }
 }
 
 TEST_F(VehicleTest, SettingsStartWithTheKeyboardDefaults) {

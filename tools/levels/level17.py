@@ -1,6 +1,7 @@
 import sys; sys.path.insert(0, __import__("os").path.dirname(__file__))
 from level_parts import *
 n = 17
+# A collider takes its object's scale: these sizes are of the unscaled mesh.
 def box(size, trigger=True):
     return {"type": "BoxCollider", "fields": {"isTrigger": trigger, "size": list(size)}}
 jogger_anim = anim(["bana"], {"bana": "Slip"})
@@ -24,7 +25,7 @@ park = {"name": "Park", "children": [
                 {"type": "ballmove", "fields": {"myplayer": monster_ref}}]),
     # The slippery patch swaps the walking boy for his slipping double.
     mesh("Patch", (-4, 0.06, -2), (3, 0.02, 3), "cube", (0.5, 0.8, 0.95), extra=[
-        box((3, 2, 3)), {"type": "slip", "fields": {"walkingplayer": {"ref": "level17_boy"}, "sliperplayer": {"ref": "level17_boy_slip"}}}]),
+        box((1, 100, 1)), {"type": "slip", "fields": {"walkingplayer": {"ref": "level17_boy"}, "sliperplayer": {"ref": "level17_boy_slip"}}}]),
     mesh("Boy", (-4, 1, -4), (0.6, 0.8, 0.6), "capsule", (0.9, 0.6, 0.2), oid="level17_boy"),
     mesh("BoySlipping", (-4, 0.4, -2), (0.6, 0.4, 1.2), "capsule", (0.9, 0.6, 0.2), oid="level17_boy_slip", active=False),
     mesh("Footprint", (0, -5, 0), (0.3, 0.02, 0.5), "cube", (0.25, 0.2, 0.15), oid="level17_footprint"),
@@ -33,9 +34,9 @@ park = {"name": "Park", "children": [
         {"type": "footstepsinitiate", "fields": {"footprint": {"ref": "level17_footprint"},
          "feetposition": {"ref": "level17_feet", "component": "Transform"}, "feetrot": {"ref": "level17_feet", "component": "Transform"}}}]},
     # The gate out wins; the pond loses.
-    mesh("Gate", (0, 1.5, 17), (4, 3, 0.5), "cube", (0.4, 0.8, 0.4), extra=[box((4, 3, 2)),
+    mesh("Gate", (0, 1.5, 17), (4, 3, 0.5), "cube", (0.4, 0.8, 0.4), extra=[box((1, 1, 4)),
         {"type": "Lvl6scr", "fields": {"gamemanager": {"ref": "gm"}, "go": True}}]),
-    mesh("Pond", (10, 0.05, -10), (5, 0.05, 5), "cylinder", (0.2, 0.4, 0.8), extra=[box((5, 2, 5)),
+    mesh("Pond", (10, 0.05, -10), (5, 0.05, 5), "cylinder", (0.2, 0.4, 0.8), extra=[box((1, 40, 1)),
         {"type": "Lvl6scr", "fields": {"gamemanager": {"ref": "gm"}, "go": False}}]),
 ]}
 data = level(n, "The slippery park", ["audio", "cutscene_camera", "cutscenes", "event_camera", "gm", "monster", "player_camera", "vehicle", "vehicles_camera"], [
