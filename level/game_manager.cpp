@@ -109,6 +109,7 @@ void GameManager::onSuccess() {
     // A mission told in several scenes: the success of a scene before the last moves it on.
     if (MissionStage::TakeSuccess()) return;
     ended_ = true;
+    won_ = true;
     if (levelManager) levelManager->UseTimer = false;
     native->SetActive(true);
     RewardedFirst(3);
@@ -149,6 +150,9 @@ Routine GameManager::SuccessSequence() {
 
 // No sound of its own (Failed plays Lose) and no change to the stored progress.
 void GameManager::onFail() {
+    // A won level stays won: a catch, a fall or a button behind the success popup after the win
+    // must not put the failure popup over it, nor take back what the win stored.
+    if (won_) return;
     resumable_ = false;
     ended_ = true;
     if (levelManager) levelManager->MarkFailed();

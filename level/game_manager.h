@@ -81,6 +81,7 @@ class GameManager : public bb::Behaviour {
     std::vector<bb::AdService::HandlerId> skipHandlers_;
     bool paid_ = false;
     bool ended_ = false;
+    bool won_ = false;
     bool resumable_ = false;  // the failure that ended the level may be taken back
     int resumes_ = 0;         // failures taken back; a failure sequence begun before one stops
 };

@@ -156,14 +156,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, CageSpot,
                                            CageCase{"just_within_1", 0.9f, 3.2f, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(SuspectScenes, TheMonsterOnTheCageSpotFailsEvenAfterTheSuspectReachedIt) {
+// Only the suspect on the spot wins; the monster stepping on it fails. (Once the level is won a
+// later step changes nothing; in the level the cage is a step of the mission, so it still fails
+// until the police are called.)
+TEST_F(SuspectScenes, TheSuspectOnTheCageSpotWinsAndTheMonsterOnItFails) {
     cage().OnTriggerStay(Body("Untagged"));
     EXPECT_EQ(Successes(), 0);
+    cage().OnTriggerEnter(Body("Untagged"));
+    EXPECT_EQ(Failures(), 0);
+    cage().OnTriggerEnter(Body("Player"));
+    EXPECT_EQ(Failures(), 1);
+    SetUp();  // a level of its own: a failed level wins nothing
     cage().OnTriggerStay(Body("ped"));
     EXPECT_TRUE(Active("EventCamera"));
     EXPECT_EQ(Successes(), 1);
     cage().OnTriggerEnter(Body("Player"));
-    EXPECT_EQ(Failures(), 1);
+    EXPECT_EQ(Failures(), 1) << "a won level stays won";
     cage().cageoon();
     EXPECT_TRUE(Active("Cage"));
 }

@@ -238,7 +238,7 @@ void QuadDrawer::Begin(int width, int height) {
 }
 
 void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, Fill fill,
-                      float amount, int origin, bool textureOpaque, Shape shape) {
+                      float amount, int origin, bool textureOpaque, Shape shape, float turn) {
     if (color.a <= 0 || rect.z <= 0 || rect.w <= 0) return;
     amount = std::clamp(amount, 0.0f, 1.0f);
     float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.z, y1 = rect.y + rect.w;
@@ -262,9 +262,18 @@ void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, F
         }
     }
     if (fill != Fill::Radial && (x1 <= x0 || y1 <= y0)) return;
-    const float verts[6][6] = {{x0, y0, u0, v0, 0, 1}, {x1, y0, u1, v0, 1, 1},
-                               {x1, y1, u1, v1, 1, 0}, {x0, y0, u0, v0, 0, 1},
-                               {x1, y1, u1, v1, 1, 0}, {x0, y1, u0, v1, 0, 0}};
+    float verts[6][6] = {{x0, y0, u0, v0, 0, 1}, {x1, y0, u1, v0, 1, 1}, {x1, y1, u1, v1, 1, 0},
+                         {x0, y0, u0, v0, 0, 1}, {x1, y1, u1, v1, 1, 0}, {x0, y1, u0, v1, 0, 0}};
+    // Unturned quads keep their exact pixel corners, so text and sprites stay sharp.
+    if (turn != 0) {
+        const float cx = rect.x + rect.z * 0.5f, cy = rect.y + rect.w * 0.5f;
+        const float c = std::cos(turn), s = std::sin(turn);
+        for (auto& v : verts) {
+            const float dx = v[0] - cx, dy = v[1] - cy;
+            v[0] = cx + c * dx - s * dy;
+            v[1] = cy + s * dx + c * dy;
+        }
+    }
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof verts, verts);
     // A radial fill samples the white texture when it has none, as every kind once did.
     const int kind = fill == Fill::Radial ? kRadial : texture ? kTextured : kSolid;

@@ -64,9 +64,11 @@ class QuadDrawer {
     enum class Fill { None, Horizontal, Vertical, Radial };
     // Rect (x, y, w, h); `texture` 0 for a solid colour; `amount` 0..1 for fills; `origin`
     // which side a linear fill starts from, or (for radial) where the sweep starts;
-    // `textureOpaque` that the texture has full alpha everywhere (Texture::opaque).
+    // `textureOpaque` that the texture has full alpha everywhere (Texture::opaque); `turn`
+    // radians clockwise about the rect's centre (a fill is cut before it turns).
     void Draw(const Vector4& rect, const Color& color, GLuint texture = 0, Fill fill = Fill::None,
-              float amount = 1, int origin = 0, bool textureOpaque = false, Shape shape = {});
+              float amount = 1, int origin = 0, bool textureOpaque = false, Shape shape = {},
+              float turn = 0);
     void End();
 
   private:
