@@ -420,7 +420,7 @@ TEST_F(FrontDoor, TheTorchLightsAConeInTheDarkHouse) {
     // Seen over the monster's shoulder, the beam lies just ahead of it.
     EXPECT_GT(bright(450, 720, 430, 480), 0.12) << "the beam on the floor";
     EXPECT_LT(bright(800, 1000, 500, 640), 0.02) << "the dark room beside it";
-    EXPECT_LT(bright(420, 500, 500, 640), 0.02) << "the dark wall in front";
+    EXPECT_LT(bright(380, 440, 560, 640), 0.02) << "the dark floor left of the beam";
 }
 
 // Three frames into the loading screen: drawn once, the load started, its first stage (progress

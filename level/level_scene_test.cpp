@@ -11,6 +11,7 @@
 #include "level/third_person_controller.h"
 #include "platform/core/input.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/ui/slider.h"
 
 namespace bb::test {
 using namespace ::brumbolt;
@@ -280,6 +281,27 @@ TEST_F(LevelSceneTest, ButtonsShownTogetherDoNotOverlap) {
         const bool apart = ra.x + ra.width <= rb.x || rb.x + rb.width <= ra.x ||
                            ra.y + ra.height <= rb.y || rb.y + rb.height <= ra.y;
         EXPECT_TRUE(apart) << a << " overlaps " << b;
+    }
+}
+
+// The pause panel holds the volume too: it opens at the stored volume, and a move is heard at
+// once and kept for the next level and the next run. It sits clear of the panel's buttons.
+TEST_F(LevelSceneTest, ThePausePanelSetsTheVolumeLive) {
+    PlayerPrefs::SetFloat("volume", 0.5f);
+    OpenLevel(2);
+    Play();
+    Tap("HUD/PauseButton");
+    ASSERT_TRUE(Obj("PopCanvas/PausePopup/Volume").activeInHierarchy());
+    Frames(1);
+    Slider& slider = Get<Slider>("PopCanvas/PausePopup/Volume");
+    EXPECT_FLOAT_EQ(slider.value(), 0.5f);
+    slider.SetValue(0.2f);
+    EXPECT_FLOAT_EQ(Audio::masterVolume(), 0.2f);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("volume"), 0.2f);
+    const ScreenRect v = ui::RectOf(Obj("PopCanvas/PausePopup/Volume"));
+    for (const char* b : {"Resume", "Retry", "Home"}) {
+        const ScreenRect r = ui::RectOf(Obj(std::string("PopCanvas/PausePopup/") + b));
+        EXPECT_TRUE(v.y >= r.y + r.height || r.y >= v.y + v.height) << b;
     }
 }
 

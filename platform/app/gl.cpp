@@ -158,6 +158,14 @@ float Edge() {
         return abs(length(p) - half_ + t) - t;
     }
     if (outline == 4) return Star(p * vec2(1.0, 1.0) + vec2(0.0, half_ * 0.08), half_, 0.45);
+    if (outline == 5) {
+        // A triangle with its tip at the top, less a notch cut up into its base.
+        vec2 q = vec2(abs(p.x), p.y);
+        vec2 n = normalize(vec2(2.0 * half_, -0.8 * half_));
+        float sides = dot(q - vec2(0.0, -half_), n);
+        float notch = dot(q - vec2(0.0, half_ * 0.35), n);
+        return max(max(sides, p.y - half_), -notch);
+    }
     return -1.0;
 }
 void main() {

@@ -50,8 +50,8 @@ struct Texture {
 // fetches no texture, only a radial fill pays for its angle test) and opaque quads skip the
 // blend, which reads back every pixel beneath.
 // The outline a quad is cut to, with smooth edges: rounded corners of `radius` pixels, a disc, a
-// ring (the joystick's), a five-pointed star.
-enum class Outline { Box = 0, Rounded = 1, Disc = 2, Ring = 3, Star = 4 };
+// ring (the joystick's), a five-pointed star, an arrowhead pointing up (the minimap's player).
+enum class Outline { Box = 0, Rounded = 1, Disc = 2, Ring = 3, Star = 4, Arrow = 5 };
 struct Shape {
     Outline outline = Outline::Box;
     float radius = 0;

@@ -218,6 +218,47 @@ TEST_F(VehicleTest, ChaseCameraOpensOnTheFirstViewAndEasesAfterTheCar) {
     EXPECT_LT(glm::length(Obj("Cam").transform().position() - cam.ViewPosition()), 0.1f);
 }
 
+// The chase camera rests 7 m behind and 3.2 m above the car; a wall 4 m behind it (near face at
+// z = -3.5) or a tree crown over the way must keep it on the car's side, whether it starts there or
+// eases in; a wall off to the side leaves it alone, and with the way clear it goes back out.
+TEST_F(VehicleTest, ChaseCameraBehindAWallIsPulledInFrontOfIt) {
+    struct Case {
+        const char* what;
+        const char* obstacle;
+        float maxBack;
+    };
+    const Case cases[] = {
+        {"wall behind", R"("position": [0, 3, -4] }, "components": [ { "type": "BoxCollider",
+            "fields": { "size": [20, 8, 1] } } ])",
+         3.5f},
+        {"wall to the side", R"("position": [10, 3, -4] }, "components": [ { "type": "BoxCollider",
+            "fields": { "size": [4, 8, 1] } } ])",
+         7.01f},
+        {"tree crown", R"("position": [0, 3.5, -4] }, "components": [ { "type": "SphereCollider",
+            "fields": { "radius": 1.5 } } ])",
+         4.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(std::string(R"({ "scene": "Wall", "objects": [
+          { "name": "Car", "components": [ { "type": "BoxCollider", "fields": { "size": [2, 1, 4] } } ] },
+          { "name": "Obstacle", "transform": { )") +
+             c.obstacle + R"( },
+          { "name": "Cam", "components": [ { "type": "VehicleCamera" }, { "type": "Camera" } ] } ] })");
+        auto& cam = Get<VehicleCamera>("Cam");
+        cam.SetPlayerVehicle(&Obj("Car"));
+        Transform& at = Obj("Cam").transform();
+        Frames(1);
+        EXPECT_GT(at.position().z, -c.maxBack) << "placed at the start";
+        Frames(120);
+        EXPECT_GT(at.position().z, -c.maxBack) << "after settling";
+        EXPECT_GT(at.position().y, 1.0f) << "above the car, not in the ground";
+        Destroy(Obj("Obstacle"));
+        Frames(240);
+        EXPECT_NEAR(at.position().z, -7, 0.05f) << "back out with the way clear";
+    }
+}
+
 TEST_F(VehicleTest, DashboardShowsTheAttachedCarsSpeed) {
     LoadCar();
     auto& dash = Get<VehicleDashboard>("Dash");
