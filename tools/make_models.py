@@ -307,6 +307,7 @@ def character_clips(h, kind):
                                         (0.8, {"arm.R": (-40, 0, -30), "forearm.R": (-40, 0, 0), "jaw": (0, 0, 0), "head": (0, -8, 0)}),
                                         (1.1, {"arm.R": (-50, 0, -20), "forearm.R": (-60, 0, 0), "jaw": (14, 0, 0), "head": (0, 5, 0)}),
                                         (1.5, {"arm.R": (0, 0, -10), "forearm.R": (0, 0, 0), "jaw": (0, 0, 0), "head": (0, 0, 0)})])
+        c.update(person_activity_clips(h, pose))
         return c
     c["run"] = (0.7,) + swing(0.7, 45, 55, 70, 14, 0.06 * h)
     c["attack"] = (1.2,) + pose(1.2, [(0, {}), (0.45, {"arm.L": (-150, 0, 10), "arm.R": (-150, 0, -10), "spine": (-15, 0, 0), "jaw": (25, 0, 0)}),
@@ -328,6 +329,114 @@ def character_clips(h, kind):
                                          (0.5, {"arm.L": (0, 0, 130), "arm.R": (0, 0, -130), "head": (-20, 0, 0), "jaw": (10, 0, 0)}),
                                          (1.0, {"arm.L": (0, 0, 160), "arm.R": (0, 0, -160), "jaw": (25, 0, 0)})])
     c["hit"] = (0.6,) + pose(0.6, [(0, {}), (0.15, {"spine": (-25, 0, 0), "head": (-25, 0, 0), "arm.L": (0, 0, 40), "arm.R": (0, 0, -40)}), (0.6, {})])
+    return c
+
+
+# The right arm as an armed walker holds it: upper arm a little forward, forearm raised, so the
+# fist stays put and a weapon the level places there stays in it.
+ARMED_ARM_R = (-15, 0, 0)
+ARMED_FOREARM_R = (-75, 0, 0)
+
+
+def armed_fist(h):
+    """Where the right fist is (model space) while the arm is held as ARMED_* say."""
+    bones = {name: pos for name, _, pos in skeleton(h)}
+    shoulder, elbow, fist = bones["arm.R"], bones["forearm.R"], (-0.27 * h, 0.8 * h, 0)
+    q1 = quat_euler(*ARMED_ARM_R)
+    q12 = qmul(q1, quat_euler(*ARMED_FOREARM_R))
+    a = qrot(q1, [elbow[i] - shoulder[i] for i in range(3)])
+    b = qrot(q12, [fist[i] - elbow[i] for i in range(3)])
+    return [round(shoulder[i] + a[i] + b[i], 4) for i in range(3)]
+
+
+def person_activity_clips(h, pose):
+    """What the people do besides standing, walking and talking: dancing, exercising, cheering.
+    Each is {name: (length, tracks, hip keys)}; hip keys move the hips (x, y, z) in model space,
+    which the lying and leaning exercises need to bring the body down to the floor."""
+    c = {}
+    stand = 0.95 * h
+
+    def at(times, points):
+        return times, [list(p) for p in points]
+
+    # Two dances, so a row of dancers is not one dancer copied.
+    t = [0, 0.4, 0.8, 1.2, 1.6]
+    tracks, _ = pose(1.6, [(0, {"arm.L": (0, 0, 150), "arm.R": (0, 0, -40), "spine": (0, 0, 10), "hips": (0, 20, 0), "leg.L": (0, 0, 8), "head": (0, 0, 8)}),
+                           (0.4, {"arm.L": (-40, 0, 90), "arm.R": (-40, 0, -90), "forearm.L": (-60, 0, 0), "forearm.R": (-60, 0, 0)}),
+                           (0.8, {"arm.L": (0, 0, 40), "arm.R": (0, 0, -150), "spine": (0, 0, -10), "hips": (0, -20, 0), "leg.R": (0, 0, -8), "head": (0, 0, -8)}),
+                           (1.2, {"arm.L": (-40, 0, 90), "arm.R": (-40, 0, -90), "forearm.L": (-60, 0, 0), "forearm.R": (-60, 0, 0)}),
+                           (1.6, {"arm.L": (0, 0, 150), "arm.R": (0, 0, -40), "spine": (0, 0, 10), "hips": (0, 20, 0), "leg.L": (0, 0, 8), "head": (0, 0, 8)})])
+    c["dance"] = (1.6, tracks, at(t, [(0, stand, 0), (0, stand - 0.06 * h, 0), (0, stand, 0), (0, stand - 0.06 * h, 0), (0, stand, 0)]))
+    t = [0, 0.25, 0.5, 0.75, 1.0]
+    tracks, _ = pose(1.0, [(0, {"arm.L": (-150, 0, 20), "arm.R": (-30, 0, -20), "forearm.R": (-70, 0, 0), "leg.L": (-30, 0, 0), "shin.L": (50, 0, 0), "spine": (0, 15, 0)}),
+                           (0.25, {"arm.L": (-90, 0, 30), "arm.R": (-90, 0, -30), "forearm.L": (-40, 0, 0), "forearm.R": (-40, 0, 0)}),
+                           (0.5, {"arm.R": (-150, 0, -20), "arm.L": (-30, 0, 20), "forearm.L": (-70, 0, 0), "leg.R": (-30, 0, 0), "shin.R": (50, 0, 0), "spine": (0, -15, 0)}),
+                           (0.75, {"arm.L": (-90, 0, 30), "arm.R": (-90, 0, -30), "forearm.L": (-40, 0, 0), "forearm.R": (-40, 0, 0)}),
+                           (1.0, {"arm.L": (-150, 0, 20), "arm.R": (-30, 0, -20), "forearm.R": (-70, 0, 0), "leg.L": (-30, 0, 0), "shin.L": (50, 0, 0), "spine": (0, 15, 0)})])
+    c["dance2"] = (1.0, tracks, at(t, [(0, stand + 0.04 * h, 0), (0, stand - 0.05 * h, 0), (0, stand + 0.04 * h, 0), (0, stand - 0.05 * h, 0), (0, stand + 0.04 * h, 0)]))
+
+    # Arms up and a hop.
+    tracks, _ = pose(1.0, [(0, {"arm.L": (0, 0, 160), "arm.R": (0, 0, -160), "jaw": (20, 0, 0)}),
+                           (0.3, {"arm.L": (0, 0, 130), "arm.R": (0, 0, -130), "forearm.L": (0, 0, 30), "forearm.R": (0, 0, -30), "head": (-15, 0, 0), "jaw": (8, 0, 0), "shin.L": (30, 0, 0), "shin.R": (30, 0, 0)}),
+                           (0.6, {"arm.L": (0, 0, 165), "arm.R": (0, 0, -165), "jaw": (20, 0, 0)}),
+                           (1.0, {"arm.L": (0, 0, 160), "arm.R": (0, 0, -160), "jaw": (20, 0, 0)})])
+    c["cheer"] = (1.0, tracks, at([0, 0.3, 0.6, 1.0], [(0, stand, 0), (0, stand + 0.15 * h, 0), (0, stand, 0), (0, stand, 0)]))
+
+    # Sit-ups: on the back, knees up, the trunk curling up to the knees and down again.
+    down = {"hips": (-90, 0, 0), "leg.L": (-45, 0, 0), "leg.R": (-45, 0, 0), "shin.L": (90, 0, 0), "shin.R": (90, 0, 0),
+            "arm.L": (-160, 0, 0), "arm.R": (-160, 0, 0), "forearm.L": (-30, 0, 0), "forearm.R": (-30, 0, 0)}
+    up = dict(down, spine=(75, 0, 0), head=(15, 0, 0), **{"arm.L": (-140, 0, 10), "arm.R": (-140, 0, -10)})
+    tracks, _ = pose(1.4, [(0, down), (0.7, up), (1.4, down)])
+    lie = (0, 0.12 * h, -0.2 * h)
+    c["situps"] = (1.4, tracks, at([0, 1.4], [lie, lie]))
+
+    # Push-ups: the body a plank on hands and toes, the arms bending and straightening.
+    def plank(tilt, arm, forearm):
+        return {"hips": (tilt, 0, 0), "arm.L": (arm, 0, 4), "arm.R": (arm, 0, -4),
+                "forearm.L": (forearm, 0, 0), "forearm.R": (forearm, 0, 0), "head": (-tilt * 0.5, 0, 0),
+                "leg.L": (0, 0, 3), "leg.R": (0, 0, -3)}
+    # Straight arms reach the floor at 62 degrees; bent ones (the elbows out behind) at 76.
+    tracks, _ = pose(1.2, [(0, plank(62, -62, 0)), (0.6, plank(76, -18, -116)), (1.2, plank(62, -62, 0))])
+    high, low = (0, 0.92 * h * math.cos(math.radians(62)), 0.35 * h), (0, 0.92 * h * math.cos(math.radians(76)), 0.35 * h)
+    c["pushups"] = (1.2, tracks, at([0, 0.6, 1.2], [high, low, high]))
+
+    # Arm circles: arms out to the sides, the hands going round.
+    t = [0, 0.25, 0.5, 0.75, 1.0]
+    circle = [(-25, 0, 0), (0, 0, 25), (25, 0, 0), (0, 0, -25), (-25, 0, 0)]
+    frames = []
+    for ti, (dx, _, dz) in zip(t, circle):
+        frames.append((ti, {"arm.L": (dx, 0, 90 + dz), "arm.R": (dx, 0, -90 - dz), "leg.L": (0, 0, 6), "leg.R": (0, 0, -6)}))
+    tracks, _ = pose(1.0, frames)
+    c["armcircles"] = (1.0, tracks, None)
+
+    # Stretches, arms up, bending to one side and back: two, one a side, so a warm-up that
+    # alternates them bends the body from side to side.
+    for name, side in (("stretch", 1), ("stretch2", -1)):
+        up = {"arm.L": (0, 0, 170), "arm.R": (0, 0, -170)}
+        bent = {"arm.L": (0, 0, 175 if side > 0 else 150), "arm.R": (0, 0, -150 if side > 0 else -175),
+                "spine": (0, 0, 25 * side), "head": (0, 0, 10 * side), "leg.L": (0, 0, 10), "leg.R": (0, 0, -10)}
+        tracks, _ = pose(1.0, [(0, up), (0.5, bent), (1.0, up)])
+        c[name] = (1.0, tracks, None)
+
+    # Trunk twists, hands on the hips, feet apart: for the belly.
+    def twist(a):
+        return {"spine": (0, a, 0), "head": (0, a * 0.4, 0), "arm.L": (0, 0, 35), "arm.R": (0, 0, -35),
+                "forearm.L": (0, 0, -80), "forearm.R": (0, 0, 80), "leg.L": (0, 0, 10), "leg.R": (0, 0, -10)}
+    tracks, _ = pose(1.2, [(0, twist(40)), (0.6, twist(-40)), (1.2, twist(40))])
+    c["twist"] = (1.2, tracks, None)
+
+    # Walking armed: legs as in a walk, the left arm swinging, the right fist held still.
+    t = [0, 0.25, 0.5, 0.75, 1.0]
+    tracks = {
+        "leg.L": key(t, [(28, 0, 0), (0, 0, 0), (-28, 0, 0), (0, 0, 0), (28, 0, 0)]),
+        "leg.R": key(t, [(-28, 0, 0), (0, 0, 0), (28, 0, 0), (0, 0, 0), (-28, 0, 0)]),
+        "shin.L": key(t, [(0, 0, 0), (40, 0, 0), (0, 0, 0), (0, 0, 0), (0, 0, 0)]),
+        "shin.R": key(t, [(0, 0, 0), (0, 0, 0), (0, 0, 0), (40, 0, 0), (0, 0, 0)]),
+        "arm.L": key(t, [(-30, 0, 0), (0, 0, 0), (30, 0, 0), (0, 0, 0), (-30, 0, 0)]),
+        "arm.R": key([0, 1.0], [ARMED_ARM_R, ARMED_ARM_R]),
+        "forearm.R": key([0, 1.0], [ARMED_FOREARM_R, ARMED_FOREARM_R]),
+    }
+    c["armedwalk"] = (1.0, tracks, None)
     return c
 
 
@@ -377,7 +486,9 @@ def build_character(path, h, colours, kind, extra):
             channels.append((nodes[j], "rotation", times, rots))
         if hip:
             times, ys = hip
-            channels.append((nodes["hips"], "translation", times, [[0, y, 0] for y in ys]))
+            # Hip keys are heights, or whole positions where the body leaves its feet.
+            channels.append((nodes["hips"], "translation", times,
+                             [list(y) if isinstance(y, list) else [0, y, 0] for y in ys]))
         # Every clip keys every joint it leaves alone at rest at both ends, so blends settle.
         keyed = set(tracks)
         for j in names:

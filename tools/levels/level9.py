@@ -11,7 +11,7 @@ street = {"id": "level9_street", "name": "Street", "components": [
                  houses(2, [(0.95, 0.6, 0.7), (1, 0.85, 0.3)])]}
 costumes = [{"asset": "materials/dancer_costume.json"}, {"asset": "materials/dancer_costume2.json"}]
 dancers = [{"name": f"Dancer{i}", "transform": {"position": [-6 + 3 * i, 1, 9], "scale": [0.8, 1, 0.8]},
-            "children": [model("pedestrian", -1.0, (0.8, 1, 0.8), clip="talk", material=costumes[i % 2])]}
+            "children": [model("pedestrian", -1.0, (0.8, 1, 0.8), clip=("dance", "dance2")[i % 2], material=costumes[i % 2])]}
            for i in range(5)]
 day = {"id": "level9_day", "name": "EmptyStage", "children": [
     mesh("Boards", (0, 0.3, 5), (8, 0.6, 5), "cube", (0.45, 0.35, 0.3)),

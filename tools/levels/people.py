@@ -1,6 +1,9 @@
 # The people and cars of the levels drawn with the models from tools/make_models.py in place of
 # capsules and boxes. Colliders stay on their objects as they were; only the look changes.
-CLIPS = {"idle": 2.0, "walk": 1.0, "talk": 1.5, "fall": 1.0}
+CLIPS = {"idle": 2.0, "walk": 1.0, "talk": 1.5, "fall": 1.0, "dance": 1.6, "dance2": 1.0, "cheer": 1.0,
+         "situps": 1.4, "pushups": 1.2, "armcircles": 1.0, "stretch": 1.0, "stretch2": 1.0, "twist": 1.2, "armedwalk": 1.0}
+# Clips of things done for a while (an exercise, a dance): a state given one lasts one round of it.
+ACTIVITIES = {"dance", "dance2", "cheer", "situps", "pushups", "armcircles", "stretch", "stretch2", "twist"}
 
 
 def model(name, feet=0.0, parent_scale=(1, 1, 1), tint=(1, 1, 1), size=1.0, clip=None, material=None):
@@ -21,7 +24,11 @@ def model(name, feet=0.0, parent_scale=(1, 1, 1), tint=(1, 1, 1), size=1.0, clip
 
 
 # A person's own animator states, by what their names say, to the clips the person models have.
-STATE_CLIPS = [(("walk", "run", "patrol", "chase", "move", "flee"), "walk"),
+# Exercises and dances come first: "situps" is no sitting, "pushups" no pushing.
+STATE_CLIPS = [(("situp",), "situps"), (("pushup",), "pushups"), (("circle",), "armcircles"),
+               (("yoga1", "stretch2"), "stretch2"), (("yoga", "stretch", "warm"), "stretch"), (("belly", "twist"), "twist"),
+               (("dance",), "dance"), (("cheer", "celebrate", "win", "clap"), "cheer"),
+               (("walk", "run", "patrol", "chase", "move", "flee"), "walk"),
                (("idle", "stand", "wait", "sit"), "idle"),
                (("scared", "talk", "call", "wave", "help", "shout"), "talk"),
                (("fall", "caught", "dead", "faint"), "fall")]
@@ -42,4 +49,6 @@ def give_clips(animator):
             clip = clip_for(st["name"])
             if clip and "clip" not in st:
                 st["clip"] = clip
+                if clip in ACTIVITIES and "length" in st:
+                    st["length"] = CLIPS[clip]
     return animator
