@@ -22,6 +22,12 @@ void NM_MoveToDes::Update() {
     checkpoints::FeedWalk(*anim, *agent);
 }
 
+void NM_MoveToDes::OnDisable() {
+    if (!anim) return;
+    anim->SetFloat("x", 0);
+    anim->SetFloat("y", 0);
+}
+
 BB_REGISTER(NM_MoveToDes, "NM_MoveToDes") {
     type.Field("goal", &NM_MoveToDes::goal);
     type.State("agent", &NM_MoveToDes::agent);

@@ -15,6 +15,9 @@ class NM_MoveToDes : public bb::Behaviour {
 
     void Start() override;
     void Update() override;
+    // A walker held back reads as standing: the speed it last fed would otherwise keep its
+    // animation walking on the spot.
+    void OnDisable() override;
 };
 
 namespace checkpoints {
