@@ -141,10 +141,18 @@ constexpr int kVertexColorAttr = 11, kJointsAttr = 12, kWeightsAttr = 13;
 constexpr int kShadowSize = 1024;
 constexpr int kMaxSpots = 4;        // the first spot lights switched on light the scene
 constexpr float kShadowReach = 45;  // metres around the point the camera looks at
+// Surfaces this close above the lowest one cast nothing the shadow's bias would not hide.
+constexpr float kFlatOnFloor = 0.1f;
 
 // An odd number of negative scale factors turns the faces' winding over.
 bool Mirrored(const Vector3& scale) {
     return scale.x * scale.y * scale.z < 0;
+}
+
+// Half the size of the world box around a local box of half size `half` that `m` places.
+glm::vec3 Reach(const glm::mat4& m, const glm::vec3& half) {
+    return glm::abs(glm::vec3(m[0])) * half.x + glm::abs(glm::vec3(m[1])) * half.y +
+           glm::abs(glm::vec3(m[2])) * half.z;
 }
 
 int LightingCode(const Shader& s) {
@@ -415,7 +423,9 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
     }
 
     opaque_.clear();
+    floors_.clear();
     transparent_.clear();
+    lowestSolid_ = std::numeric_limits<float>::infinity();
     for (MeshRenderer* r : MeshRenderer::Live()) {
         ++stats_.renderers;
         const Transform& t = r->transform();
@@ -452,6 +462,14 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
         item.instance.color[1] = c.g;
         item.instance.color[2] = c.b;
         item.instance.color[3] = c.a;
+        item.height = position.y;
+        item.floor = !s.transparent && r->mesh == PrimitiveType::Plane &&
+                     glm::normalize(normalMat * Vector3(0, 1, 0)).y > 0.9999f;
+        if (item.floor) {
+            floors_.push_back(item);
+            continue;
+        }
+        lowestSolid_ = std::min(lowestSolid_, centre.y - Reach(model, mb.halfSize).y);
         (s.transparent ? transparent_ : opaque_).push_back(item);
     }
 
@@ -487,6 +505,20 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
                       opaque_.begin() + static_cast<std::ptrdiff_t>(r.first + r.count));
         r.first = at;
     }
+    // Floors (the ground, the roads on it) go after the solids that stand on them, the highest
+    // first, so the pixels they share are shaded once, for what is on top.
+    std::sort(floors_.begin(), floors_.end(), [](const Item& a, const Item& b) {
+        return a.height != b.height ? a.height > b.height : a.order < b.order;
+    });
+    const size_t solidRuns = runs_.size();
+    for (size_t i = 0; i < floors_.size();) {
+        size_t j = i;
+        while (j < floors_.size() && floors_[j].key == floors_[i].key) ++j;
+        runs_.push_back({order_.size(), j - i});
+        order_.insert(order_.end(), floors_.begin() + static_cast<std::ptrdiff_t>(i),
+                      floors_.begin() + static_cast<std::ptrdiff_t>(j));
+        i = j;
+    }
     const size_t opaqueRuns = runs_.size();
     // Transparent objects last, farthest first, without writing depth; neighbours in that order
     // that share a look still go out together.
@@ -511,6 +543,13 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
                  staging_.empty() ? nullptr : staging_.data(), GL_STREAM_DRAW);
 
     CollectModels(eye, frustum);
+
+    // A floor shadows only what lies below it: the lowest ones (the ground and the roads laid
+    // on it, nearer to it than the shadow's bias can tell apart) have nothing to cast on, and
+    // leaving them out of the sun's view saves the map's whole area. They are last in their runs.
+    float lowest = lowestSolid_;
+    for (const Item& f : floors_) lowest = std::min(lowest, f.height);
+    const float castsAbove = lowest + kFlatOnFloor;
 
     // The sun's view: a square around the point the camera looks at, so the shadows near the
     // player are sharp wherever the level is.
@@ -537,7 +576,12 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
         glUniformMatrix4fv(p->lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     }
     bound_ = -1;
-    for (size_t r = 0; r < opaqueRuns; ++r) DrawRun(runs_[r].first, runs_[r].count, true);
+    for (size_t r = 0; r < opaqueRuns; ++r) {
+        size_t count = runs_[r].count;
+        if (r >= solidRuns)
+            while (count > 0 && order_[runs_[r].first + count - 1].height <= castsAbove) --count;
+        if (count > 0) DrawRun(runs_[r].first, count, true);
+    }
     DrawModels(true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
@@ -689,6 +733,8 @@ void SceneDrawer::CollectModels(const Vector3& eye, const Frustum& frustum) {
         inst.color[1] = c.g;
         inst.color[2] = c.b;
         inst.color[3] = c.a;
+        lowestSolid_ =
+            std::min(lowestSolid_, centre.y - Reach(world, (m.boundsMax - m.boundsMin) * 0.5f).y);
         const float distance = glm::length(position - eye);
         for (const ModelBatch& b : m.batches)
             models_.push_back({&b, &m, &r->palette(), distance, Mirrored(scale), inst});

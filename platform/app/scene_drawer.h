@@ -61,6 +61,8 @@ class SceneDrawer {
         uint64_t key;  // mesh, lighting, texture: what an instanced draw must share
         float distance;
         uint64_t order;  // the renderer's creation order, for ties
+        float height;    // of a floor: a plane lying flat, facing up
+        bool floor;
         Instance instance;
     };
     struct Run {
@@ -103,13 +105,14 @@ class SceneDrawer {
     std::map<std::string, std::unique_ptr<gl::Texture>> textures_;
     std::vector<GLuint> textureIds_;  // by the texture slot a key holds; 0 is untextured
     std::map<GLuint, uint32_t> textureSlots_;
-    std::vector<Item> opaque_, transparent_, order_;
+    std::vector<Item> opaque_, floors_, transparent_, order_;
     std::vector<Run> runs_;
     std::vector<float> nearest_;
     std::vector<size_t> runOrder_;
     std::vector<Instance> staging_;
     GLuint white_ = 0, skyVao_ = 0, instances_ = 0;
-    int bound_ = -1;  // the lit program in use, -1 for none
+    int bound_ = -1;         // the lit program in use, -1 for none
+    float lowestSolid_ = 0;  // the lowest point a solid in view reaches this frame
     Stats stats_;
 };
 
