@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 namespace bb::gl {
 
@@ -65,8 +66,22 @@ GLuint WhiteTexture() {
     return id;
 }
 
+namespace {
+std::unordered_map<GLuint, uint64_t>& Serials() {
+    static std::unordered_map<GLuint, uint64_t> serials;
+    return serials;
+}
+}  // namespace
+
+uint64_t TextureSerial(GLuint id) {
+    const auto it = Serials().find(id);
+    return it == Serials().end() ? 0 : it->second;
+}
+
 Texture::~Texture() {
-    if (id) glDeleteTextures(1, &id);
+    if (!id) return;
+    Serials().erase(id);
+    glDeleteTextures(1, &id);
 }
 
 bool Texture::FromSurface(SDL_Surface* s) {
@@ -80,6 +95,8 @@ bool Texture::FromSurface(SDL_Surface* s) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  rgba->pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    static uint64_t uploads = 0;
+    Serials()[id] = ++uploads;
     opaque = true;
     for (int y = 0; y < rgba->h && opaque; ++y) {
         const auto* row = static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch;
@@ -210,7 +227,69 @@ bool QuadDrawer::Init(std::string& error) {
     return true;
 }
 
+void QuadDrawer::StartRecording() {
+    calls_.clear();
+    recording_ = true;
+}
+
+std::vector<QuadDrawer::Call> QuadDrawer::StopRecording() {
+    recording_ = false;
+    return std::move(calls_);
+}
+
+void QuadDrawer::Replay(const std::vector<Call>& calls, size_t from, size_t to) {
+    to = std::min(to, calls.size());
+    for (size_t i = from; i-- > 0;) {
+        if (calls[i].kind == Call::Kind::End) break;
+        if (calls[i].kind == Call::Kind::Begin) {
+            BeginNow(calls[i].width, calls[i].height);
+            break;
+        }
+    }
+    for (size_t i = from; i < to; ++i) {
+        const Call& c = calls[i];
+        if (c.kind == Call::Kind::Begin)
+            BeginNow(c.width, c.height);
+        else if (c.kind == Call::Kind::End)
+            EndNow();
+        else
+            DrawNow(c);
+    }
+}
+
 void QuadDrawer::Begin(int width, int height) {
+    if (!recording_) return BeginNow(width, height);
+    Call c;
+    c.kind = Call::Kind::Begin;
+    c.width = width;
+    c.height = height;
+    calls_.push_back(c);
+}
+
+void QuadDrawer::End() {
+    if (!recording_) return EndNow();
+    Call c;
+    c.kind = Call::Kind::End;
+    calls_.push_back(c);
+}
+
+void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, Fill fill,
+                      float amount, int origin, bool textureOpaque, Shape shape) {
+    Call c;
+    c.rect = rect;
+    c.color = color;
+    c.texture = texture;
+    c.fill = fill;
+    c.amount = amount;
+    c.origin = origin;
+    c.textureOpaque = textureOpaque;
+    c.shape = shape;
+    if (!recording_) return DrawNow(c);
+    c.serial = TextureSerial(texture);
+    calls_.push_back(c);
+}
+
+void QuadDrawer::BeginNow(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     glDisable(GL_DEPTH_TEST);
@@ -229,8 +308,15 @@ void QuadDrawer::Begin(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, Fill fill,
-                      float amount, int origin, bool textureOpaque, Shape shape) {
+void QuadDrawer::DrawNow(const Call& call) {
+    const Vector4& rect = call.rect;
+    const Color& color = call.color;
+    const GLuint texture = call.texture;
+    const Fill fill = call.fill;
+    float amount = call.amount;
+    const int origin = call.origin;
+    const bool textureOpaque = call.textureOpaque;
+    const Shape shape = call.shape;
     if (color.a <= 0 || rect.z <= 0 || rect.w <= 0) return;
     amount = std::clamp(amount, 0.0f, 1.0f);
     float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.z, y1 = rect.y + rect.w;
@@ -289,7 +375,7 @@ void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, F
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
-void QuadDrawer::End() {
+void QuadDrawer::EndNow() {
     if (!blending_) glEnable(GL_BLEND);
     blending_ = true;
     glBindVertexArray(0);

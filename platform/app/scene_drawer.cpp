@@ -136,6 +136,7 @@ out vec4 frag;
 void main() { frag = mix(horizon, top, clamp(vPos.y * 0.5 + 0.5, 0.0, 1.0)); }
 )";
 
+constexpr Color kNoCameraClear{0.192f, 0.302f, 0.475f, 1};
 constexpr int kModelAttr = 3, kNormalAttr = 7, kColorAttr = 10;
 constexpr int kVertexColorAttr = 11, kJointsAttr = 12, kWeightsAttr = 13;
 constexpr int kShadowSize = 1024;
@@ -376,11 +377,25 @@ void SceneDrawer::DrawRun(size_t first, size_t count, bool depth) {
     ++stats_.drawCalls;
 }
 
+std::optional<SceneDrawer::Backdrop> SceneDrawer::PlainBackdrop() const {
+    if (!MeshRenderer::Live().empty()) return std::nullopt;
+    for (const SkinnedMeshRenderer* r : SkinnedMeshRenderer::Live())
+        if (r->model) return std::nullopt;
+    Ref<Camera> cam = Camera::current();
+    Backdrop b;
+    b.clear = cam ? cam->clearColor : kNoCameraClear;
+    b.clear.a = 1;
+    const MaterialRef sky = RenderSettings::skybox();
+    b.sky = cam && sky;
+    if (b.sky) b.skyTop = sky->color;
+    return b;
+}
+
 void SceneDrawer::Draw(const Scene&, int width, int height) {
     stats_ = {};
     glViewport(0, 0, width, height);
     Ref<Camera> cam = Camera::current();
-    Color clear = cam ? cam->clearColor : Color{0.192f, 0.302f, 0.475f, 1};
+    Color clear = cam ? cam->clearColor : kNoCameraClear;
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!cam) return;

@@ -10,6 +10,7 @@
 // and a look go out in one instanced draw (the city's trees, buildings and traffic).
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,16 @@ class SceneDrawer {
     bool Init(const std::string& assetsDir, std::string& error);
     ~SceneDrawer();
     void Draw(const Scene& scene, int width, int height);
+    // What Draw would fill the screen with when no renderer is live: the camera's clear colour
+    // and the sky's gradient, both fixed on the screen (front-end screens draw nothing else).
+    // None while something 3D is there to draw.
+    struct Backdrop {
+        Color clear;
+        bool sky = false;
+        Color skyTop;
+        bool operator==(const Backdrop&) const = default;
+    };
+    std::optional<Backdrop> PlainBackdrop() const;
     const gl::Texture* TextureFor(const std::string& asset);  // shared with the UI drawer
 
     // What the last frame drew, for tests and the benchmarks.
