@@ -80,11 +80,13 @@ uniform vec3 ambient;
 uniform vec3 eye;
 uniform vec3 fogColor;
 uniform vec2 fogRange;
+#if MAX_SPOTS > 0
 uniform int spotCount;
 uniform vec3 spotPos[MAX_SPOTS];
 uniform vec3 spotDir[MAX_SPOTS];
 uniform vec3 spotColor[MAX_SPOTS];
 uniform vec3 spotCone[MAX_SPOTS];  // cosine of the edge, cosine where it is full, range
+#endif
 out vec4 frag;
 void main() {
 #if DEPTH
@@ -104,6 +106,7 @@ void main() {
     float lit = mix(0.35, 1.0, texture(shadowMap, vec3(vShadow.xy, vShadow.z - 0.0015)));
     vec3 hemi = ambient * mix(0.6, 1.15, n.y * 0.5 + 0.5);
     vec3 c = base.rgb * (hemi + lightColor * d * lit);
+#if MAX_SPOTS > 0
     // Spot lights (a torch): a soft-edged cone that fades to nothing at its range.
     for (int i = 0; i < spotCount; ++i) {
         vec3 toLight = spotPos[i] - vWorld;
@@ -113,6 +116,7 @@ void main() {
         float fall = clamp(1.0 - dist / spotCone[i].z, 0.0, 1.0);
         c += base.rgb * spotColor[i] * (max(dot(n, l), 0.0) * 0.8 + 0.2) * cone * fall * fall;
     }
+#endif
 #if LIGHTING == 2
     c = max(c, base.rgb * 0.8);
 #endif
@@ -188,13 +192,13 @@ struct SceneDrawer::Frustum {
 };
 
 bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, int lighting,
-                                    std::string& error) {
+                                    bool spots, std::string& error) {
     const std::string head = std::string("#version 330 core\n#define TEXTURED ") +
                              (textured ? "1" : "0") + "\n#define SKINNED " + (skinned ? "1" : "0") +
                              "\n#define DEPTH " + (depth ? "1" : "0") + "\n#define LIGHTING " +
                              std::to_string(lighting) + "\n#define PALETTE " +
                              std::to_string(Model::kMaxPalette) + "\n#define MAX_SPOTS " +
-                             std::to_string(kMaxSpots) + "\n";
+                             std::to_string(spots ? kMaxSpots : 0) + "\n";
     if (!program.Build((head + kLitVs).c_str(), (head + kLitFs).c_str(), error)) return false;
     lightViewProj = program.Uniform("lightViewProj");
     shadowMap = program.Uniform("shadowMap");
@@ -217,12 +221,15 @@ bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, int
 
 bool SceneDrawer::Init(const std::string& assetsDir, std::string& error) {
     assetsDir_ = assetsDir;
-    for (int i = 0; i < 4; ++i)
-        if (!lit_[i].Build(i & 1, i & 2, false, 0, error)) return false;
-    for (int i = 0; i < 4; ++i)
-        if (!lit_[4 + i].Build(i & 1, false, false, 1 + (i >> 1), error)) return false;
-    if (!depth_[0].Build(false, false, true, 0, error) ||
-        !depth_[1].Build(false, true, true, 0, error))
+    for (int spots = 0; spots < 2; ++spots) {
+        LitProgram* set = litSets_[spots];
+        for (int i = 0; i < 4; ++i)
+            if (!set[i].Build(i & 1, i & 2, false, 0, spots, error)) return false;
+        for (int i = 0; i < 4; ++i)
+            if (!set[4 + i].Build(i & 1, false, false, 1 + (i >> 1), spots, error)) return false;
+    }
+    if (!depth_[0].Build(false, false, true, 0, false, error) ||
+        !depth_[1].Build(false, true, true, 0, false, error))
         return false;
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -611,7 +618,11 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
-    for (LitProgram& p : lit_) {
+    // The software renderer runs a loop's body at least once for every pixel, even a loop over
+    // no lights: without a spot light switched on, the programs have no loop.
+    lit_ = litSets_[spots > 0 ? 1 : 0];
+    for (int i = 0; i < 8; ++i) {
+        LitProgram& p = lit_[i];
         p.program.Use();
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));

@@ -60,7 +60,8 @@ class SceneDrawer {
         GLint lightViewProj = -1, shadowMap = -1, eye = -1, fogColor = -1, fogRange = -1,
               palette = -1;
         GLint spotCount = -1, spotPos = -1, spotDir = -1, spotColor = -1, spotCone = -1;
-        bool Build(bool textured, bool skinned, bool depth, int lighting, std::string& error);
+        bool Build(bool textured, bool skinned, bool depth, int lighting, bool spots,
+                   std::string& error);
     };
     // What one renderer contributes to an instanced draw.
     struct Instance {
@@ -103,8 +104,9 @@ class SceneDrawer {
     std::string assetsDir_;
     // Lit: untextured, textured, the same for models; then unlit and self-illuminated
     // primitives, untextured and textured.
-    LitProgram lit_[8];
-    LitProgram depth_[2];  // the shadow map's: primitives, models
+    LitProgram litSets_[2][8];       // without spot lights, with them
+    LitProgram* lit_ = litSets_[0];  // the set this frame draws with
+    LitProgram depth_[2];            // the shadow map's: primitives, models
     GLuint shadowTex_ = 0, shadowFbo_ = 0, modelInstances_ = 0;
     std::map<const ModelBatch*, MeshBuffers> modelMeshes_;
     std::map<std::pair<const Model*, int>, GLuint> modelTextures_;
