@@ -144,7 +144,6 @@ uniform sampler2D tex;
 uniform vec4 color;
 uniform float amount;
 uniform float startAngle;
-uniform int outline;
 uniform vec2 size;
 uniform float radius;
 out vec4 frag;
@@ -164,22 +163,24 @@ float Star(vec2 p, float r, float rf) {
 float Edge() {
     vec2 p = (vLocal - vec2(0.5)) * size;
     float half_ = 0.5 * min(size.x, size.y);
-    if (outline == 1) {
-        float r = min(radius, half_);
-        vec2 q = abs(p) - 0.5 * size + vec2(r);
-        return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    }
-    if (outline == 2) return length(p) - half_;
-    if (outline == 3) {
-        float t = max(3.0, half_ * 0.07);
-        return abs(length(p) - half_ + t) - t;
-    }
-    if (outline == 4) return Star(p * vec2(1.0, 1.0) + vec2(0.0, half_ * 0.08), half_, 0.45);
-    return -1.0;
+#if OUTLINE == 1
+    float r = min(radius, half_);
+    vec2 q = abs(p) - 0.5 * size + vec2(r);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+#elif OUTLINE == 2
+    return length(p) - half_;
+#elif OUTLINE == 3
+    float t = max(3.0, half_ * 0.07);
+    return abs(length(p) - half_ + t) - t;
+#else
+    return Star(p * vec2(1.0, 1.0) + vec2(0.0, half_ * 0.08), half_, 0.45);
+#endif
 }
 void main() {
+#if OUTLINE
     float cover = clamp(0.5 - Edge(), 0.0, 1.0);
     if (cover <= 0.0) discard;
+#endif
 #if KIND == 2
     vec2 d = vLocal - vec2(0.5);
     float a = atan(d.x, d.y) - startAngle;
@@ -191,14 +192,20 @@ void main() {
 #else
     frag = texture(tex, vUv) * color;
 #endif
+#if OUTLINE
     frag.a *= cover;
+#endif
 })";
 }  // namespace
 
 bool QuadDrawer::Init(std::string& error) {
-    for (int k = 0; k < kKinds; ++k) {
-        const std::string head = "#version 330 core\n#define KIND " + std::to_string(k) + "\n";
-        Variant& v = variants_[k];
+    // A program for each outline: the software renderer would run every outline's test for
+    // every pixel of every quad, the plain box's included.
+    for (int i = 0; i < kKinds * kOutlines; ++i) {
+        const std::string head = "#version 330 core\n#define KIND " +
+                                 std::to_string(i / kOutlines) + "\n#define OUTLINE " +
+                                 std::to_string(i % kOutlines) + "\n";
+        Variant& v = variants_[i];
         if (!v.program.Build((head + kQuadVs).c_str(), (head + kQuadFs).c_str(), error))
             return false;
         v.screen = v.program.Uniform("screen");
@@ -206,7 +213,6 @@ bool QuadDrawer::Init(std::string& error) {
         v.color = v.program.Uniform("color");
         v.amount = v.program.Uniform("amount");
         v.startAngle = v.program.Uniform("startAngle");
-        v.outline = v.program.Uniform("outline");
         v.size = v.program.Uniform("size");
         v.radius = v.program.Uniform("radius");
     }
@@ -302,7 +308,7 @@ void QuadDrawer::BeginNow(int width, int height) {
         glUniform2f(v.screen, static_cast<float>(width_), static_cast<float>(height_));
         if (v.tex >= 0) glUniform1i(v.tex, 0);
     }
-    bound_ = kKinds - 1;
+    bound_ = kKinds * kOutlines - 1;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glActiveTexture(GL_TEXTURE0);
@@ -346,10 +352,11 @@ void QuadDrawer::DrawNow(const Call& call) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof verts, verts);
     // A radial fill samples the white texture when it has none, as every kind once did.
     const int kind = fill == Fill::Radial ? kRadial : texture ? kTextured : kSolid;
-    Variant& v = variants_[kind];
-    if (bound_ != kind) {
+    const int variant = kind * kOutlines + static_cast<int>(shape.outline);
+    Variant& v = variants_[variant];
+    if (bound_ != variant) {
         v.program.Use();
-        bound_ = kind;
+        bound_ = variant;
     }
     if (kind != kSolid) glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
     // Full alpha over an opaque picture (or none) replaces what is beneath exactly as blending
@@ -365,7 +372,6 @@ void QuadDrawer::DrawNow(const Call& call) {
     }
     glUniform4f(v.color, color.r, color.g, color.b, color.a);
     // The outline is cut from the part drawn, so a filled bar keeps rounded ends as it shrinks.
-    glUniform1i(v.outline, static_cast<int>(shape.outline));
     glUniform2f(v.size, x1 - x0, y1 - y0);
     glUniform1f(v.radius, shape.radius);
     if (kind == kRadial) {

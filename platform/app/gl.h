@@ -104,12 +104,13 @@ class QuadDrawer {
     bool recording_ = false;
     std::vector<Call> calls_;
     enum Kind { kSolid, kTextured, kRadial, kKinds };
+    static constexpr int kOutlines = 5;
     struct Variant {
         Program program;
         GLint screen = -1, tex = -1, color = -1, amount = -1, startAngle = -1;
-        GLint outline = -1, size = -1, radius = -1;
+        GLint size = -1, radius = -1;
     };
-    Variant variants_[kKinds];
+    Variant variants_[kKinds * kOutlines];  // by kind, then outline
     int bound_ = -1;
     bool blending_ = true;
     GLuint vao_ = 0, vbo_ = 0;
