@@ -80,12 +80,11 @@ uniform vec3 ambient;
 uniform vec3 eye;
 uniform vec3 fogColor;
 uniform vec2 fogRange;
-#if MAX_SPOTS > 0
-uniform int spotCount;
-uniform vec3 spotPos[MAX_SPOTS];
-uniform vec3 spotDir[MAX_SPOTS];
-uniform vec3 spotColor[MAX_SPOTS];
-uniform vec3 spotCone[MAX_SPOTS];  // cosine of the edge, cosine where it is full, range
+#if SPOTS > 0
+uniform vec3 spotPos[SPOTS];
+uniform vec3 spotDir[SPOTS];
+uniform vec3 spotColor[SPOTS];
+uniform vec3 spotCone[SPOTS];  // cosine of the edge, cosine where it is full, range
 #endif
 out vec4 frag;
 void main() {
@@ -106,9 +105,9 @@ void main() {
     float lit = mix(0.35, 1.0, texture(shadowMap, vec3(vShadow.xy, vShadow.z - 0.0015)));
     vec3 hemi = ambient * mix(0.6, 1.15, n.y * 0.5 + 0.5);
     vec3 c = base.rgb * (hemi + lightColor * d * lit);
-#if MAX_SPOTS > 0
+#if SPOTS > 0
     // Spot lights (a torch): a soft-edged cone that fades to nothing at its range.
-    for (int i = 0; i < spotCount; ++i) {
+    for (int i = 0; i < SPOTS; ++i) {
         vec3 toLight = spotPos[i] - vWorld;
         float dist = length(toLight);
         vec3 l = toLight / max(dist, 1e-4);
@@ -144,7 +143,6 @@ constexpr Color kNoCameraClear{0.192f, 0.302f, 0.475f, 1};
 constexpr int kModelAttr = 3, kNormalAttr = 7, kColorAttr = 10;
 constexpr int kVertexColorAttr = 11, kJointsAttr = 12, kWeightsAttr = 13;
 constexpr int kShadowSize = 1024;
-constexpr int kMaxSpots = 4;        // the first spot lights switched on light the scene
 constexpr float kShadowReach = 45;  // metres around the point the camera looks at
 // Surfaces this close above the lowest one cast nothing the shadow's bias would not hide.
 constexpr float kFlatOnFloor = 0.1f;
@@ -192,13 +190,12 @@ struct SceneDrawer::Frustum {
 };
 
 bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, int lighting,
-                                    bool spots, std::string& error) {
-    const std::string head = std::string("#version 330 core\n#define TEXTURED ") +
-                             (textured ? "1" : "0") + "\n#define SKINNED " + (skinned ? "1" : "0") +
-                             "\n#define DEPTH " + (depth ? "1" : "0") + "\n#define LIGHTING " +
-                             std::to_string(lighting) + "\n#define PALETTE " +
-                             std::to_string(Model::kMaxPalette) + "\n#define MAX_SPOTS " +
-                             std::to_string(spots ? kMaxSpots : 0) + "\n";
+                                    int spots, std::string& error) {
+    const std::string head =
+        std::string("#version 330 core\n#define TEXTURED ") + (textured ? "1" : "0") +
+        "\n#define SKINNED " + (skinned ? "1" : "0") + "\n#define DEPTH " + (depth ? "1" : "0") +
+        "\n#define LIGHTING " + std::to_string(lighting) + "\n#define PALETTE " +
+        std::to_string(Model::kMaxPalette) + "\n#define SPOTS " + std::to_string(spots) + "\n";
     if (!program.Build((head + kLitVs).c_str(), (head + kLitFs).c_str(), error)) return false;
     lightViewProj = program.Uniform("lightViewProj");
     shadowMap = program.Uniform("shadowMap");
@@ -211,7 +208,6 @@ bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, int
     lightColor = program.Uniform("lightColor");
     ambient = program.Uniform("ambient");
     tex = program.Uniform("tex");
-    spotCount = program.Uniform("spotCount");
     spotPos = program.Uniform("spotPos");
     spotDir = program.Uniform("spotDir");
     spotColor = program.Uniform("spotColor");
@@ -219,15 +215,20 @@ bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, int
     return true;
 }
 
+bool SceneDrawer::BuildLitSet(int spots, std::string& error) {
+    LitProgram* set = litSets_[spots];
+    for (int i = 0; i < 4; ++i)
+        if (!set[i].Build(i & 1, i & 2, false, 0, spots, error)) return false;
+    for (int i = 0; i < 4; ++i)
+        if (!set[4 + i].Build(i & 1, false, false, 1 + (i >> 1), spots, error)) return false;
+    litBuilt_[spots] = true;
+    return true;
+}
+
 bool SceneDrawer::Init(const std::string& assetsDir, std::string& error) {
     assetsDir_ = assetsDir;
-    for (int spots = 0; spots < 2; ++spots) {
-        LitProgram* set = litSets_[spots];
-        for (int i = 0; i < 4; ++i)
-            if (!set[i].Build(i & 1, i & 2, false, 0, spots, error)) return false;
-        for (int i = 0; i < 4; ++i)
-            if (!set[4 + i].Build(i & 1, false, false, 1 + (i >> 1), spots, error)) return false;
-    }
+    // No spot light and one (the torch) are what levels have; more are built when first lit.
+    if (!BuildLitSet(0, error) || !BuildLitSet(1, error)) return false;
     if (!depth_[0].Build(false, false, true, 0, false, error) ||
         !depth_[1].Build(false, true, true, 0, false, error))
         return false;
@@ -618,9 +619,17 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
-    // The software renderer runs a loop's body at least once for every pixel, even a loop over
-    // no lights: without a spot light switched on, the programs have no loop.
-    lit_ = litSets_[spots > 0 ? 1 : 0];
+    // The software renderer runs a loop's body once more than it counts for every pixel, even
+    // a loop over no lights: each count of spot lights has programs of its own, the loop fixed.
+    if (!litBuilt_[spots]) {
+        std::string error;
+        if (!BuildLitSet(spots, error)) {
+            Debug::Log("The window cannot light " + std::to_string(spots) +
+                       " spot lights: " + error);
+            spots = 1;
+        }
+    }
+    lit_ = litSets_[spots];
     for (int i = 0; i < 8; ++i) {
         LitProgram& p = lit_[i];
         p.program.Use();
@@ -634,7 +643,6 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
         glUniform2f(p.fogRange, fogEnd * 0.35f, fogEnd);
         glUniform1i(p.tex, 0);
         glUniform1i(p.shadowMap, 1);
-        glUniform1i(p.spotCount, spots);
         if (spots > 0) {
             glUniform3fv(p.spotPos, spots, spotPos);
             glUniform3fv(p.spotDir, spots, spotDir);

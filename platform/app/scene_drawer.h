@@ -59,8 +59,8 @@ class SceneDrawer {
         GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, tex = -1;
         GLint lightViewProj = -1, shadowMap = -1, eye = -1, fogColor = -1, fogRange = -1,
               palette = -1;
-        GLint spotCount = -1, spotPos = -1, spotDir = -1, spotColor = -1, spotCone = -1;
-        bool Build(bool textured, bool skinned, bool depth, int lighting, bool spots,
+        GLint spotPos = -1, spotDir = -1, spotColor = -1, spotCone = -1;
+        bool Build(bool textured, bool skinned, bool depth, int lighting, int spots,
                    std::string& error);
     };
     // What one renderer contributes to an instanced draw.
@@ -104,7 +104,10 @@ class SceneDrawer {
     std::string assetsDir_;
     // Lit: untextured, textured, the same for models; then unlit and self-illuminated
     // primitives, untextured and textured.
-    LitProgram litSets_[2][8];       // without spot lights, with them
+    static constexpr int kMaxSpots = 4;  // the first spot lights switched on light the scene
+    bool BuildLitSet(int spots, std::string& error);
+    LitProgram litSets_[kMaxSpots + 1][8];  // by the count of spot lights
+    bool litBuilt_[kMaxSpots + 1] = {};
     LitProgram* lit_ = litSets_[0];  // the set this frame draws with
     LitProgram depth_[2];            // the shadow map's: primitives, models
     GLuint shadowTex_ = 0, shadowFbo_ = 0, modelInstances_ = 0;
