@@ -26,7 +26,7 @@ test: format-check build
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
 
-# Offscreen pictures of the front end and of levels 1 to 3 at fixed moments, in build/screenshots.
+# Offscreen pictures of the front end and of levels 1 to 5, 7, 12 and 13 at fixed moments, in build/screenshots.
 screenshots: build
 	@bash tools/screenshots.sh $(BUILD_DIR) $(BUILD_DIR)/screenshots
 

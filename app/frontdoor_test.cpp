@@ -45,7 +45,7 @@ class FrontDoor : public ::testing::Test {
 };
 
 constexpr int kButtons = 18;  // three rows of six
-constexpr int kBuilt = 15;    // levels with content; the rest are locked placeholders
+constexpr int kBuilt = 18;    // levels with content; the rest are locked placeholders
 
 std::string LevelButton(int n) {
     return "LevelSelection/Levels/Level" + std::to_string(n);
@@ -109,13 +109,16 @@ TEST_F(FrontDoor, AFirstRunFromTheMenuToTheFirstLevel) {
 // The first three levels played from the level selection as a player's fingers would: the
 // walk with the chief's dialogue and the crate smashed through the action button, the drive
 // through the garage gate and the lift pad to the roof, and the race, won by driving off at
-// once and lost by waiting at the start. Play begins with OK 11 s into the run.
+// once and lost by waiting at the start. The first two are lost by standing still until their
+// first objective's time is up. Play begins with OK 11 s into the run.
 TEST_F(FrontDoor, TheFirstThreeLevelsPlayFromTheLevelSelectionToTheirPopups) {
     struct Case {
         int level;
         std::string script;
         bool won;
         std::string logged;  // a line only this way through the level writes
+        int seconds = 36;
+        std::string reason = "The rival got there first";  // under a failure popup's title
     };
     const std::string start = "at 0.1 click " + std::string("LevelSelection/Levels/Level");
     const std::string ok = "at 11 click PopCanvas/StartOK\n";
@@ -132,13 +135,15 @@ TEST_F(FrontDoor, TheFirstThreeLevelsPlayFromTheLevelSelectionToTheirPopups) {
          true, "enter"},
         {3, ok + "at 11.5 key W down\n", true, "In Trigger Enter with right playerVehicle"},
         {3, ok, false, "Rival"},
+        {1, ok, false, "Level1", 75, "Time is up"},  // the walk to the tower takes 60 s at most
+        {2, ok, false, "Level2", 60, "Time is up"},  // 45 s to get into the car
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + (c.won ? " won" : " lost"));
         Store("openlevel", 3);
         Store("p1", 1);  // the tutorial was seen on an earlier run
         Outcome r = Play("levelselecion", start + std::to_string(c.level) + "\n" + c.script,
-                         "--seconds 36");
+                         "--seconds " + std::to_string(c.seconds));
         ASSERT_EQ(r.code, 0) << r.out;
         ASSERT_EQ(r.dump["scene"], "1");
         EXPECT_TRUE(r.Logged(c.logged)) << r.out;
@@ -146,7 +151,8 @@ TEST_F(FrontDoor, TheFirstThreeLevelsPlayFromTheLevelSelectionToTheirPopups) {
         EXPECT_EQ((*r.Object("PopCanvas/LevelFailPopup"))["activeSelf"], !c.won) << r.out;
         if (!c.won) {
             EXPECT_EQ((*r.Component("PopCanvas/LevelFailPopup/Reason", "Text"))["fields"]["text"],
-                      "The rival got there first");
+                      c.reason);
+            EXPECT_EQ(Stored("openlevel"), 3) << "a failure unlocks nothing";
         }
         EXPECT_EQ((*r.Component("PlayerControls", "Canvas"))["enabled"], false)
             << "no controls under the popup";
@@ -414,7 +420,7 @@ TEST_F(FrontDoor, TheTorchLightsAConeInTheDarkHouse) {
     // Seen over the monster's shoulder, the beam lies just ahead of it.
     EXPECT_GT(bright(450, 720, 430, 480), 0.12) << "the beam on the floor";
     EXPECT_LT(bright(800, 1000, 500, 640), 0.02) << "the dark room beside it";
-    EXPECT_LT(bright(420, 500, 500, 640), 0.02) << "the dark wall in front";
+    EXPECT_LT(bright(380, 440, 560, 640), 0.02) << "the dark floor left of the beam";
 }
 
 // Three frames into the loading screen: drawn once, the load started, its first stage (progress

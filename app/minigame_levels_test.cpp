@@ -21,21 +21,9 @@ using nlohmann::json;
 class MiniGameLevels : public ::testing::TestWithParam<int> {
   protected:
     test::TempDir dir{"brumbolt-minigames"};
-    fs::path data = dir / "data";
 
     Outcome Play(int level, const std::string& script, double seconds) {
-        SettingsStore(data.string()).SetInt("openlevel", 18);
-        std::ofstream(dir / "script.txt")
-            << "at 0.1 click LevelSelection/Levels/Level" << level << "\n"
-            << script;
-        const std::string dump = (dir / "dump.json").string();
-        fs::remove(dump);
-        const std::string cmd = std::string(BB_BRUMBOLT) +
-                                " --headless --scene levelselecion --seed " +
-                                std::to_string(GetParam()) + " --data-dir " + data.string() +
-                                " --script " + (dir / "script.txt").string() + " --dump " + dump +
-                                " --seconds " + std::to_string(seconds) + " 2>&1";
-        return Outcome::Run(cmd, dump);
+        return PlayFromLevelSelection(dir.path(), level, script, seconds, GetParam());
     }
 };
 
@@ -48,6 +36,14 @@ std::string Taps(double from, double every, int count, const std::vector<std::st
 }
 
 const std::string kOk = "at 12 click PopCanvas/StartOK\n";
+
+// The classroom quiz's answers, one a second from 13 s.
+std::string Answers(std::initializer_list<int> picks) {
+    std::ostringstream s;
+    double t = 13;
+    for (int a : picks) s << "at " << t++ << " click Levels/Level15/Quiz/Answer" << a << "\n";
+    return s.str();
+}
 
 // Gym day: into the gym, eighty quick taps of warm-up, every exercise button tapped twice a
 // second through the training, then the lift: the bar filled and the weight held. Letting the
@@ -144,30 +140,88 @@ TEST_P(MiniGameLevels, BathTimeAtNight) {
     }
 }
 
-// The classroom: the teacher's quiz comes up twelve seconds into the scene, just after OK; three
-// right answers of four pass, fewer fail.
+// The classroom: the teacher's quiz comes up twelve seconds into the scene, just after OK; fewer
+// than three right answers of four fail, and the picture games never come.
 TEST_P(MiniGameLevels, TheClassroomQuiz) {
-    const std::string Q = "Levels/Level15/Quiz/";
-    auto answers = [&](std::initializer_list<int> picks) {
+    Outcome r = Play(15, kOk + Answers({0, 0, 0, 0}), 22);
+    ExpectEnd(r, false);
+    EXPECT_EQ(r.Field("Levels/Level15/Quiz", "Quiz", "score"), 1);
+    EXPECT_EQ(r.Field("Levels/Level15/Classroom/Teacher", "Animator", "enabled"), false)
+        << "the teacher froze";
+    EXPECT_FALSE(r.Field("Levels/Level15/Language", "Canvas", "enabled"));
+}
+
+// After the quiz, the picture games in the language chosen: the words, the pictures that talk,
+// the two ordering boards, then the shapes sorted as they come up. Eight right shapes win; two
+// wrong ones lose. A player sees which shape is up; the script learns the shuffled order from a
+// run of its own stopped as the sorting begins.
+TEST_P(MiniGameLevels, TheClassroomPictureGames) {
+    const std::string L = "Levels/Level15/";
+    auto games = [&](const std::string& lang) {
+        const std::string V = L + lang + "/";
         std::ostringstream s;
-        double t = 13;
-        for (int a : picks) s << "at " << t++ << " click " << Q << "Answer" << a << "\n";
-        return s.str();
+        s << kOk << Answers({0, 1, 2, 0}) << "at 17 click " << L << "Language/" << lang << "\n"
+          << "at 26 click " << V << "Labels/TapToStart\n";
+        double t = 27;
+        for (const char* p : {"Sun", "Star", "Ball", "Box"})
+            s << "at " << t++ << " drag " << V << "Labels/" << p << " to " << V << "Labels/" << p
+              << "Slot\n";
+        s << "at 39 click " << V << "Describe/TapToStart\n";
+        t = 40;
+        for (const char* p : {"Apple", "Sea", "Moon"}) {
+            s << "at " << t << " drag " << V << "Describe/" << p << " to " << V << "Describe/" << p
+              << "Slot\n";
+            t += 2;
+        }
+        s << "at 47 click " << L << "Order/TapToStart\n";
+        t = 48;
+        for (const char* p : {"0/Small", "0/Middle", "0/Big", "1/Morning", "1/Noon", "1/Night"})
+            s << "at " << t++ << " drag " << L << "Order/Board" << p << " to " << L << "Order/Board"
+              << p << "Slot\n";
+        return s.str() + "at 54 click " + L + "Sort/TapToStart\n";
+    };
+    const char* shapes[] = {"Circle", "Star", "Square"};
+    // The shape up at each turn, from the scout's shuffled order.
+    auto sorting = [&](const std::string& prefix, std::initializer_list<bool> drops) {
+        Outcome scout = Play(15, prefix, 54.2);
+        const json order = scout.Field(L + "Sort", "ClassificationActivity", "list");
+        EXPECT_EQ(order.size(), 9u) << scout.out;
+        std::ostringstream s;
+        double t = 55.2;
+        int turn = 0;
+        for (bool right : drops) {
+            const int card = order.size() == 9 ? order[turn].get<int>() - 1 : 0;
+            const std::string shape = shapes[card % 3], bin = shapes[(card + (right ? 0 : 1)) % 3];
+            s << "at " << t << " drag " << L << "Sort/Card" << card << "/" << shape << " to " << L
+              << "Sort/" << bin << "s\n";
+            t += 1.2;
+            turn += right;
+        }
+        return prefix + s.str();
     };
     struct Case {
         const char* name;
-        std::string script;
+        const char* language;
+        std::initializer_list<bool> drops;
         bool won;
-    } cases[] = {{"three right", kOk + answers({0, 1, 2, 0}), true},
-                 {"one right", kOk + answers({0, 0, 0, 0}), false}};
+    } cases[] = {
+        {"sorted", "English", {true, true, true, true, true, true, true, true}, true},
+        {"two wrong", "Arabic", {true, false, false}, false},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Outcome r = Play(15, c.script, 22);
+        Outcome r = Play(15, sorting(games(c.language), c.drops), c.won ? 70 : 62);
         ExpectEnd(r, c.won);
-        EXPECT_TRUE(r.Active("Levels/Level15/Quiz"));
-        EXPECT_EQ(r.Field("Levels/Level15/Quiz", "Quiz", "score"), c.won ? 3 : 1);
-        EXPECT_EQ(r.Field("Levels/Level15/Classroom/Teacher", "Animator", "enabled"), false)
-            << "the teacher froze";
+        EXPECT_TRUE(r.Logged("Labels is completed"));
+        EXPECT_TRUE(r.Logged("IN PLayDescritption"));
+        EXPECT_TRUE(r.Logged("Describe is completed"));
+        EXPECT_TRUE(r.Logged("Order is completed"));
+        EXPECT_EQ(r.Field(L + c.language + "/Describe", "LabelImagewithVideo", "Language"),
+                  c.language);
+        EXPECT_EQ(r.Field(L + "Sort", "ClassificationActivity", "RightDecisions"), c.won ? 8 : 1);
+        EXPECT_EQ(r.Field(L + "Sort", "ClassificationActivity", "WrongDecision"), c.won ? 0 : 2);
+        EXPECT_EQ(SettingsStore((dir / "data").string()).GetString("Language"), c.language);
+        EXPECT_EQ(r.Active("PopCanvas/LevelUpPopup/Star3"), c.won) << "in good time";
     }
 }
 

@@ -20,21 +20,11 @@ using Played = Outcome;
 class Missions : public ::testing::Test {
   protected:
     test::TempDir dir{"brumbolt-missions"};
-    fs::path data = dir / "data";
+    fs::path data = dir / "data";  // where PlayFromLevelSelection keeps the store
 
     // Level n chosen on the level selection, then `script`; every level is open.
     Played Play(int level, const std::string& script, double seconds) {
-        SettingsStore(data.string()).SetInt("openlevel", 18);
-        std::ofstream(dir / "script.txt")
-            << "at 0.1 click LevelSelection/Levels/Level" << level << "\n"
-            << script;
-        const std::string dump = (dir / "dump.json").string();
-        fs::remove(dump);
-        const std::string cmd =
-            std::string(BB_BRUMBOLT) + " --headless --scene levelselecion --seed 7 --data-dir " +
-            data.string() + " --script " + (dir / "script.txt").string() + " --dump " + dump +
-            " --seconds " + std::to_string(seconds) + " 2>&1";
-        return Outcome::Run(cmd, dump);
+        return PlayFromLevelSelection(dir.path(), level, script, seconds, 7);
     }
     int Stored(const std::string& key) { return SettingsStore(data.string()).GetInt(key); }
 };

@@ -153,14 +153,17 @@ std::vector<Monkey::Control> Monkey::UsableControls() const {
     const ScreenRect screen = ui::ScreenArea();
     for (const UiElement& e : events_.Elements()) {
         if (!e.raycastable || e.rect.width < 1 || e.rect.height < 1) continue;
-        const Vector2 c = e.rect.center();
+        const Vector2 c = e.turn.Apply(e.rect.center());
         if (!screen.Contains(c)) continue;
         // Covered by something drawn over it: a finger there reaches the cover instead.
         if (events_.Raycast(c) != e.object) continue;
         GameObject* h = HandlerOf(e.object);
         if (!h || !Usable(*h)) continue;
         if (std::any_of(out.begin(), out.end(), [&](auto& o) { return o.object == h; })) continue;
-        out.push_back({h, e.rect});
+        // A turned control is tapped where its middle is drawn.
+        out.push_back(
+            {h,
+             {c.x - e.rect.width * 0.5f, c.y - e.rect.height * 0.5f, e.rect.width, e.rect.height}});
     }
     return out;
 }

@@ -3,10 +3,13 @@
 // printed and the scene it dumped, with the lookups the playthrough tests ask of that dump.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/store/settings_store.h"
 #include "tests/testkit.h"
 
 namespace bb::app {
@@ -62,6 +65,30 @@ inline void ExpectEnd(const Outcome& r, bool won) {
     ASSERT_EQ(r.dump["scene"], "1") << r.out;
     EXPECT_EQ(r.Active("PopCanvas/LevelUpPopup"), won) << r.out;
     EXPECT_EQ(r.Active("PopCanvas/LevelFailPopup"), !won) << r.out;
+}
+
+// A level chosen on the level selection with every level open, then `script`, for `seconds` of
+// game time under `seed`; `stored` is written to the data folder first (a mode, a seen tutorial).
+// The run's files live in `dir`.
+inline Outcome PlayFromLevelSelection(const std::filesystem::path& dir, int level,
+                                      const std::string& script, double seconds, int seed,
+                                      const std::map<std::string, int>& stored = {}) {
+    namespace fs = std::filesystem;
+    const fs::path data = dir / "data";
+    {
+        SettingsStore store(data.string());
+        store.SetInt("openlevel", 18);
+        for (const auto& [key, value] : stored) store.SetInt(key, value);
+    }
+    std::ofstream(dir / "script.txt") << "at 0.1 click LevelSelection/Levels/Level" << level << "\n"
+                                      << script;
+    const std::string dump = (dir / "dump.json").string();
+    fs::remove(dump);
+    const std::string cmd = std::string(BB_BRUMBOLT) + " --headless --scene levelselecion --seed " +
+                            std::to_string(seed) + " --data-dir " + data.string() + " --script " +
+                            (dir / "script.txt").string() + " --dump " + dump + " --seconds " +
+                            std::to_string(seconds) + " 2>&1";
+    return Outcome::Run(cmd, dump);
 }
 
 }  // namespace bb::app

@@ -27,6 +27,7 @@
 #include "platform/scene/dump.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 
 namespace bb::app {
@@ -272,6 +273,9 @@ int Run(const Options& o, RunMode mode) {
     }
     PlayerPrefs::Open(dataDir);
     brumbolt::VolumeSetting::Apply();
+    // Every button press in every scene is heard; the tap is the game's own sound file.
+    if (const std::string tap = o.assetsDir + "/sounds/tap.wav"; std::filesystem::exists(tap))
+        Button::tapSound = AudioClip::FromFile("sounds/tap.wav", tap);
     // Beside the settings store, where a player (or a bug report) finds it.
     InstallCrashReport(dataDir);
     // A level's walkers pay the mesh build once per install; later loads read it back.

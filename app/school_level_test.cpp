@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/played_run.h"
@@ -14,30 +13,15 @@
 namespace bb::app {
 namespace {
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 class SchoolLevel : public ::testing::TestWithParam<int> {
   protected:
     test::TempDir dir{"brumbolt-school"};
-    fs::path data = dir / "data";
 
     Outcome Play(int level, const std::string& script, double seconds, int mode) {
-        {
-            SettingsStore store(data.string());
-            store.SetInt("openlevel", 18);
-            if (mode) store.SetInt("clowns", mode);
-        }
-        std::ofstream(dir / "script.txt")
-            << "at 0.1 click LevelSelection/Levels/Level" << level << "\n"
-            << script;
-        const std::string dump = (dir / "dump.json").string();
-        fs::remove(dump);
-        const std::string cmd = std::string(BB_BRUMBOLT) +
-                                " --headless --scene levelselecion --seed " +
-                                std::to_string(GetParam()) + " --data-dir " + data.string() +
-                                " --script " + (dir / "script.txt").string() + " --dump " + dump +
-                                " --seconds " + std::to_string(seconds) + " 2>&1";
-        return Outcome::Run(cmd, dump);
+        std::map<std::string, int> stored;
+        if (mode) stored["clowns"] = mode;
+        return PlayFromLevelSelection(dir.path(), level, script, seconds, GetParam(), stored);
     }
 };
 
@@ -72,20 +56,20 @@ TEST_P(SchoolLevel, SneakingPastTheTeachers) {
 }
 
 // Caught, the player takes the failure screen's "Try again": the failure screen and camera go,
-// the monster is back at the start of the corridors and can walk on.
-TEST_P(SchoolLevel, TryAgainAfterACatch) {
+// the monster is back at the start of the corridors and can walk on. Caught once more, the
+// screen offers it again; the second time round the monster sneaks past and wins the level.
+TEST_P(SchoolLevel, TryAgainAfterACatchAndStillWin) {
     const std::string T = "Levels/Level11/";
+    const std::string resume = " click " + T + "FailCamera/CaughtCanvas/Resume\n";
     Outcome r = Play(11,
-                     kOk + "at 13 place Monster 0 1.5 -3\nat 22 click " + T +
-                         "FailCamera/CaughtCanvas/Resume\nat 23 place Monster -14 1.5 -6\n" +
-                         "at 25 place Monster -14 1.5 10\nat 27 place Monster 0 1.5 18\n",
-                     34, 3);
-    ASSERT_EQ(r.code, 0) << r.out;
+                     kOk + "at 13 place Monster 0 1.5 -3\nat 16" + resume +
+                         "at 17 place Monster 0 1.5 -3\nat 21" + resume +
+                         "at 22 place Monster -14 1.5 -6\nat 24 place Monster -14 1.5 10\n" +
+                         "at 26 place Monster 0 1.5 18\n",
+                     32, 3);
+    ExpectEnd(r, true);
     EXPECT_FALSE(r.Active(T + "FailCamera"));
-    EXPECT_FALSE(r.Active("PopCanvas/LevelFailPopup"));
-    const json* monster = r.Object("Monster");
-    ASSERT_TRUE(monster);
-    EXPECT_EQ((*monster)["position"], json::array({0, 1.5, 18}));
+    EXPECT_FALSE(r.Active(T + "CaughtSound")) << "caught on the way";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SchoolLevel, ::testing::Values(1, 7));

@@ -20,13 +20,31 @@ ScreenRect AdvertCloseButton(int w, int h) {
     return {w - size * 1.5f, size * 0.5f, size, size};
 }
 
+gl::Shape OutlineOf(const MinimapQuad& q) {
+    using O = gl::Outline;
+    switch (q.icon) {
+        case MinimapIcon::Rounded:
+            return {O::Rounded, std::min(12.0f, 0.3f * std::min(q.rect.width, q.rect.height))};
+        case MinimapIcon::Disc:
+            return {O::Disc, 0};
+        case MinimapIcon::Star:
+            return {O::Star, 0};
+        case MinimapIcon::Arrow:
+            return {O::Arrow, 0};
+        case MinimapIcon::Square:
+            break;
+    }
+    return {};
+}
+
 // The navigation HUD's map over its own HUD rectangle, while that is shown.
 void DrawMinimaps(UiDrawer& ui, int w, int h) {
     ui.quads().Begin(w, h);
     for (NavigationHUD* map : NavigationHUD::Live()) {
         if (!ui::IsShown(map->gameObject())) continue;
         for (const MinimapQuad& q : map->Quads(ui::RectOf(map->gameObject())))
-            ui.quads().Draw({q.rect.x, q.rect.y, q.rect.width, q.rect.height}, q.color);
+            ui.quads().Draw({q.rect.x, q.rect.y, q.rect.width, q.rect.height}, q.color, 0,
+                            gl::QuadDrawer::Fill::None, 1, 0, false, OutlineOf(q));
     }
     ui.quads().End();
 }

@@ -76,6 +76,37 @@ TEST(Window, AStillScreenShowsWhatChangesOnIt) {
     }
 }
 
+// A covered screen (the fader's red) hides the HUD's white banner but not the green popup: the
+// cover goes over the HUD and under the popup canvases.
+TEST(Window, TheFaderCoversTheHudButNotThePopups) {
+    const test::TempDir shots{"brumbolt-shot"};
+    const std::string file = (shots / "fader.png").string();
+    ASSERT_EQ(RunShot(file, "", "FaderShot"), 0);
+    Picture pic(file);
+    ASSERT_TRUE(pic.ok()) << pic.error();
+    const Pixel banner = pic.At(100, 40), popup = pic.At(640, 360), rest = pic.At(100, 500);
+    EXPECT_GT(banner.r, 200);
+    EXPECT_LT(banner.g, 60) << "the banner is under the cover";
+    EXPECT_LT(rest.g, 60) << "so is the 3D view";
+    EXPECT_GT(popup.g, 180);
+    EXPECT_LT(popup.r, 80) << "the popup is over it";
+}
+
+// The night set-up's second sky behind everything, and a picture picked for a model worn over
+// its own colours: the same model beside it, wearing nothing, keeps them.
+TEST(Window, TheNightSkyShowsAndAPickedPictureIsWornByTheModel) {
+    const test::TempDir shots{"brumbolt-shot"};
+    const std::string file = (shots / "night.png").string();
+    ASSERT_EQ(RunShot(file, "", "Night"), 0);
+    Picture pic(file);
+    ASSERT_TRUE(pic.ok()) << pic.error();
+    const Pixel sky = pic.At(640, 5), worn = pic.At(450, 440), own = pic.At(840, 440);
+    EXPECT_LT(sky.r, 30);  // the camera's clear colour would be a light blue
+    EXPECT_LT(sky.b, 60);
+    EXPECT_GT(own.r, 100);
+    EXPECT_LT(worn.r * 3, own.r);
+}
+
 TEST(Window, ScreenshotNeedsToKnowWhen) {
     int status = std::system(
         (std::string(BB_BRUMBOLT) + " --screenshot /tmp/never.png > /dev/null 2>&1").c_str());

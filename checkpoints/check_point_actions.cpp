@@ -111,7 +111,11 @@ Routine CheckPointSystem::startdialogue() {
             dilogues[i].dialoguetime = 0;
             isskipsilougue = false;
         }
-        co_await Wait(dilogues[i].dialoguetime);
+        // The line's time, cut short by the skip button: a tap ends the line on screen in the
+        // frame it lands, and the next line gets its full time.
+        const double due = Time::time + dilogues[i].dialoguetime - Time::kEpsilon;
+        co_await Until([this, due] { return isskipsilougue || Time::time >= due; });
+        isskipsilougue = false;
         diolugeopos->text.clear();
         dilogues[i].Speaker->SetActive(false);
         dialougeposimage->SetActive(false);

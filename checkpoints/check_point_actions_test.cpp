@@ -194,9 +194,9 @@ INSTANTIATE_TEST_SUITE_P(Delays, PickTest,
                              return std::string(p.param.name);
                          });
 
-// Three lines of 2 s, skip pressed during the first: the first keeps its 2 s, the second shows
-// until the next frame, the third for 2 s; then the text is empty, image and speakers hidden,
-// the task bar back and the next checkpoint armed.
+// Three lines of 2 s, skip pressed during the first: the first ends in that frame, the second
+// and third keep their 2 s; then the text is empty, image and speakers hidden, the task bar back
+// and the next checkpoint armed.
 TEST_F(ActionTest, DialogueWithSkipDuringTheFirstLine) {
     auto box = GameObject::Create("DialogueText");
     auto& text = box->AddComponent<Text>();
@@ -224,18 +224,22 @@ TEST_F(ActionTest, DialogueWithSkipDuringTheFirstLine) {
     EXPECT_FALSE(hud().PlayerControls->enabled());
     Seconds(1);
     CheckPointSystem::instance->isskipsilougue = true;
-    Seconds(0.95);  // 1.95
-    EXPECT_EQ(text.text, "line 1");
-    Seconds(0.1);  // 2.05: the second line was up for a single frame
+    Frames(1);  // 1.02: the first line is gone, the second is up
+    EXPECT_EQ(text.text, "line 2");
+    EXPECT_TRUE(speakers[1]->activeSelf());
+    EXPECT_FALSE(speakers[0]->activeSelf());
+    EXPECT_FALSE(cp.isskipsilougue);
+    Seconds(1.9);  // 2.92
+    EXPECT_EQ(text.text, "line 2");
+    Seconds(0.2);  // 3.12
     EXPECT_EQ(text.text, "line 3");
     EXPECT_TRUE(speakers[2]->activeSelf());
     EXPECT_FALSE(speakers[1]->activeSelf());
-    EXPECT_EQ(cp.dilogues[1].dialoguetime, 0);
-    EXPECT_FALSE(cp.isskipsilougue);
-    Seconds(1.85);  // 3.9
+    EXPECT_EQ(cp.dilogues[1].dialoguetime, 2);
+    Seconds(1.8);  // 4.92
     EXPECT_EQ(text.text, "line 3");
     EXPECT_FALSE(NextArmed());
-    Seconds(0.2);  // 4.1
+    Seconds(0.2);  // 5.12
     EXPECT_EQ(text.text, "");
     EXPECT_TRUE(box->activeSelf());
     EXPECT_FALSE(image->activeSelf());
@@ -244,6 +248,33 @@ TEST_F(ActionTest, DialogueWithSkipDuringTheFirstLine) {
     EXPECT_TRUE(level().UseTimer);
     EXPECT_TRUE(hud().PlayerControls->enabled());
     EXPECT_TRUE(NextArmed());
+}
+
+// A skip asked for while no line is up is taken by the next line that starts: it shows until
+// the next frame, and its time reads 0 from then on.
+TEST_F(ActionTest, DialogueSkipAskedBeforeALineTakesThatLine) {
+    auto box = GameObject::Create("DialogueText");
+    auto& text = box->AddComponent<Text>();
+    auto image = GameObject::Create("DialogueImage");
+    auto& cp = Pair([&](CheckPointSystem& p) {
+        p.checkPointType = CheckPoint::Dialogue;
+        p.diolugeopos = &text;
+        p.dialougeposimage = image;
+        p.Tasskbarr = GameObject::Create("TaskBar");
+        p.dilogues.push_back({"line 1", 2, GameObject::Create("A")});
+        p.dilogues.push_back({"line 2", 2, GameObject::Create("B")});
+    });
+    cp.isskipsilougue = true;
+    Fire(cp);
+    EXPECT_EQ(text.text, "line 1");
+    EXPECT_EQ(cp.dilogues[0].dialoguetime, 0);
+    EXPECT_FALSE(cp.isskipsilougue);
+    Frames(1);
+    EXPECT_EQ(text.text, "line 2");
+    Seconds(1.9);
+    EXPECT_EQ(text.text, "line 2");
+    Seconds(0.2);
+    EXPECT_EQ(text.text, "");
 }
 
 // The fade covers the screen fully by 1 s, and the next checkpoint arms while it uncovers.

@@ -62,8 +62,8 @@ TEST_F(RescueTest, PushStartsOnThePushingColliderAndEndsOnTheBody) {
     }
 }
 
-// The person calms at the push, the level is won 5 s after it, and a second push schedules a
-// second success of its own.
+// The person calms at the push, the level is won 5 s after it; a second push's own success
+// comes to a level already won and changes nothing.
 TEST_F(RescueTest, APushCalmsThePersonAndWinsFiveSecondsLater) {
     Open();
     push().OnTriggerEnter(Body("P"));
@@ -76,7 +76,8 @@ TEST_F(RescueTest, APushCalmsThePersonAndWinsFiveSecondsLater) {
     Seconds(2.1);
     EXPECT_TRUE(Success());
     Seconds(3);
-    EXPECT_EQ(Successes(), 2) << "the second push's own success";
+    EXPECT_EQ(Successes(), 1) << "one success sequence, one advert";
+    EXPECT_TRUE(Success());
 }
 
 TEST_F(RescueTest, ThePersonIdlesInEveryStepTheCarStaysInside) {

@@ -18,7 +18,7 @@ using namespace ::brumbolt;
 namespace {
 
 constexpr int kButtons = 18;  // three rows of six
-constexpr int kBuilt = 15;    // levels with content; the rest are locked placeholders
+constexpr int kBuilt = 18;    // levels with content; the rest are locked placeholders
 
 class LevelSelection : public FrontDoorTest {
   protected:
@@ -74,7 +74,7 @@ TEST_F(LevelSelection, PaintsStoredProgress) {
     const Case cases[] = {
         {5, 3, {4}},
         {5, 5, {6}},
-        {16, 15, {}},  // the next one a placeholder, which has nothing to light
+        {19, 18, {}},  // past the last level, which has nothing to light
         {13, 11, {12}},
         {20, 18, {}},            // beyond the last button: every button open, none lit
         {4, std::nullopt, {1}},  // "key" not yet written reads 0
@@ -282,9 +282,9 @@ TEST_F(ProgressStore, UnlockingOnlyEverRaises) {
         int openlevel;
         bool logged;
     };
-    // Past the last level that has content (15) there is nothing to open.
+    // Past the last level that has content (18) there is nothing to open.
     const Case cases[] = {
-        {3, 5, false}, {5, 5, false}, {6, 6, true}, {15, 15, true}, {16, 5, false}};
+        {3, 5, false}, {5, 5, false}, {6, 6, true}, {18, 18, true}, {19, 5, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levelNo);
         PlayerPrefs::SetInt("openlevel", 5);

@@ -135,7 +135,7 @@ TEST_F(Modes, TheButtonsPlayALevelThatExists) {
     struct Case {
         int stored, played;
     };
-    for (const Case c : {Case{16, 15}, Case{0, 1}, Case{5, 5}}) {
+    for (const Case c : {Case{19, 18}, Case{0, 1}, Case{5, 5}}) {
         SCOPED_TRACE(c.stored);
         PlayerPrefs::SetInt("openlevel", 12);
         PlayerPrefs::SetInt("key", c.stored);

@@ -17,7 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     static bb::TemplateCache templates(bb::fuzz::HostileAssets());
     (void)engine;
-    bb::fuzz::LoadSceneText(std::string(reinterpret_cast<const char*>(data), size), templates);
+    // The hostile templates double at every step, so an input naming a few of them may build the
+    // game's whole allowance of objects, which under the sanitizers takes longer than a hang's
+    // timeout. A smaller allowance runs the same limit checks and keeps each input short.
+    bb::FileLimits limits;
+    limits.maxObjects = 20000;
+    bb::fuzz::LoadSceneText(std::string(reinterpret_cast<const char*>(data), size), templates,
+                            limits);
     bb::Debug::Clear();  // the log keeps its lines; a long run must not
     return 0;
 }

@@ -42,17 +42,17 @@ int Outcome::errors() const {
         std::count_if(issues.begin(), issues.end(), [](const LoadIssue& i) { return !i.warning; }));
 }
 
-Outcome LoadSceneText(const std::string& text, TemplateCache& templates) {
+Outcome LoadSceneText(const std::string& text, TemplateCache& templates, const FileLimits& limits) {
     Outcome out;
     Json j;
     LoadIssue issue;
-    if (!ReadJsonText("input.json", text, FileLimits{}, j, issue)) {
+    if (!ReadJsonText("input.json", text, limits, j, issue)) {
         out.issues.push_back(issue);
         return out;
     }
     out.read = true;
     {
-        SceneBuilder b("input.json", templates);
+        SceneBuilder b("input.json", templates, limits);
         auto scene = b.BuildScene(j);
         if (scene) b.CollectEmptyReferences();
         out.built = scene != nullptr;
@@ -60,7 +60,7 @@ Outcome LoadSceneText(const std::string& text, TemplateCache& templates) {
     }
     auto object = j.find("object");
     if (object != j.end() && object->is_object()) {
-        SceneBuilder b("input.json", templates);
+        SceneBuilder b("input.json", templates, limits);
         b.BuildObject(*object, "object");
         out.issues.insert(out.issues.end(), b.issues().begin(), b.issues().end());
     }

@@ -20,6 +20,7 @@ struct Outcome {
 };
 
 // `text` as a scene file, and its "object" (if any) as a template's root object.
-Outcome LoadSceneText(const std::string& text, TemplateCache& templates);
+Outcome LoadSceneText(const std::string& text, TemplateCache& templates,
+                      const FileLimits& limits = {});
 
 }  // namespace bb::fuzz

@@ -5,6 +5,7 @@
 #include "level/audio_manager.h"
 #include "level/hud_popup_manager.h"
 #include "level/level_manager.h"
+#include "level/mission_stage.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
 #include "platform/core/registry.h"
@@ -105,7 +106,12 @@ void GameManager::onSuccess() {
     // after the catch bar emptied, a button pressed behind the failure popup) must not bring
     // up the success popup over it.
     if (levelManager && levelManager->hasFailed()) return;
+    // A mission told in several scenes: the success of a scene before the last moves it on.
+    if (MissionStage::TakeSuccess()) return;
+    // Some missions report their success every frame while it holds: one sequence, one advert.
+    if (won_) return;
     ended_ = true;
+    won_ = true;
     if (levelManager) levelManager->UseTimer = false;
     native->SetActive(true);
     RewardedFirst(3);
@@ -146,11 +152,33 @@ Routine GameManager::SuccessSequence() {
 
 // No sound of its own (Failed plays Lose) and no change to the stored progress.
 void GameManager::onFail() {
+    // A won level stays won: a catch, a fall or a button behind the success popup after the win
+    // must not put the failure popup over it, nor take back what the win stored. A failure
+    // reported again (every frame, or after a failure screen of the mission's own) changes
+    // nothing either; only a resumed level can fail anew.
+    if (ended_) return;
+    resumable_ = false;
     ended_ = true;
     if (levelManager) levelManager->MarkFailed();
     native->SetActive(true);
     RewardedFirst(4);
     StartCoroutine(FailSequence());
+}
+
+void GameManager::onFailResumable() {
+    const bool first = !ended_;
+    onFail();
+    resumable_ = first;
+}
+
+bool GameManager::ResumeAfterFail() {
+    if (!resumable_ || !levelManager || !levelManager->ResumeAfterFail()) return false;
+    resumable_ = false;
+    ended_ = false;
+    ++resumes_;
+    failReason.clear();
+    native->SetActive(false);
+    return true;
 }
 
 void GameManager::SetFailReason(const std::string& why) {
@@ -159,8 +187,11 @@ void GameManager::SetFailReason(const std::string& why) {
 }
 
 Routine GameManager::FailSequence() {
+    const int resumes = resumes_;
     hudPopupManager->onHideHUD();
     co_await Wait(2);
+    // Taken back meanwhile: the player went on before the popup came up.
+    if (resumes != resumes_) co_return;
     if (failReasonText) failReasonText->text = failReason.empty() ? "Try again!" : failReason;
     hudPopupManager->LevelFailPopup->SetActive(true);
     hudPopupManager->PopCanvas->SetEnabled(true);

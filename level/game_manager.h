@@ -36,6 +36,13 @@ class GameManager : public bb::Behaviour {
 
     void onSuccess();
     void onFail();
+    // A failure the player may take back (a teacher's catch, whose screen offers "Try again"):
+    // `onFail`, remembered as resumable when it is what ended the level.
+    void onFailResumable();
+    // Takes that failure back: its popup never comes, and the level can still be won or lost.
+    // False when the level ended otherwise (a time-out, a wrong answer, a win before), which
+    // leaves everything as it was.
+    bool ResumeAfterFail();
     void SetFailReason(const std::string& why);
     void ggggg();
 
@@ -74,6 +81,9 @@ class GameManager : public bb::Behaviour {
     std::vector<bb::AdService::HandlerId> skipHandlers_;
     bool paid_ = false;
     bool ended_ = false;
+    bool won_ = false;
+    bool resumable_ = false;  // the failure that ended the level may be taken back
+    int resumes_ = 0;         // failures taken back; a failure sequence begun before one stops
 };
 
 }  // namespace brumbolt

@@ -192,6 +192,22 @@ TEST_F(GameManagerTest, FailureShowsItsPopupTwoSecondsLaterAndKeepsTheProgress) 
     EXPECT_EQ(PlayerPrefs::GetInt("key"), 2);
 }
 
+// A failure reported after the win (a teacher's catch, a late fall) changes nothing: one popup.
+TEST_F(GameManagerTest, AFailureAfterTheWinIsIgnored) {
+    PlayerPrefs::SetInt("openlevel", 2);
+    PlayerPrefs::SetInt("key", 2);
+    Open();
+    Play();
+    game().onSuccess();
+    Seconds(1);
+    game().onFail();
+    game().onFailResumable();
+    Seconds(4);
+    EXPECT_TRUE(Active("PopCanvas/LevelUpPopup"));
+    EXPECT_FALSE(Active("PopCanvas/LevelFailPopup"));
+    EXPECT_EQ(PlayerPrefs::GetInt("openlevel"), 3);
+}
+
 // The popups wait in game time: a pause holds them back.
 TEST_F(GameManagerTest, ThePopupsWaitWhileTheGameIsPaused) {
     Open();
@@ -271,12 +287,12 @@ TEST_F(GameManagerTest, EachMomentShowsOneAdvertByItsChain) {
     };
     const std::set<int> sets[] = {{}, {2}, {3, 4}, {0, 1, 2, 3, 4}, {0}};
     for (const std::set<int>& have : sets) {
-        // A level of its own for each: once a level has failed, its success does nothing.
-        Open();
-        Frames(1);
         for (const Moment& m : moments) {
             SCOPED_TRACE(::testing::Message()
                          << m.name << " with " << ::testing::PrintToString(have));
+            // A level of its own for each: a level that has ended does not end again.
+            Open();
+            Frames(1);
             // Each moment on a quiet screen: an advert still up would refuse the next one.
             AdService::Instance().Reset();
             AdService::Instance().SetRewardedPlacements(have);

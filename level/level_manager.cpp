@@ -179,8 +179,16 @@ bool LevelManager::ended() const {
 }
 
 void LevelManager::MarkFailed() {
+    if (!failed_) timerAtFail_ = UseTimer;
     UseTimer = false;
     failed_ = true;
+}
+
+bool LevelManager::ResumeAfterFail() {
+    if (!failed_ || won() || succeeded_) return false;
+    failed_ = false;
+    UseTimer = timerAtFail_;
+    return true;
 }
 
 // Asked again every frame the condition holds: the first call ends the level, the rest find it

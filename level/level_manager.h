@@ -85,6 +85,10 @@ class LevelManager : public bb::Behaviour {
     // reported afterwards counts, as after `Failed`, but no second failure sequence starts.
     void MarkFailed();
     bool hasFailed() const { return failed_; }
+    // Takes back the failure, for a failure screen that offers to go on (the game manager
+    // decides which failure may be): the timer runs again if it ran when the level failed.
+    // False when there is no failure to take back or the level was won meanwhile.
+    bool ResumeAfterFail();
     // Won or failed: a level ends once, and what comes after changes nothing.
     bool hasEnded() const { return ended(); }
 
@@ -112,7 +116,8 @@ class LevelManager : public bb::Behaviour {
     // itself (a rescue, a chase): a level ends once, and what comes after changes nothing.
     bool ended() const;
     bool failed_ = false;
-    bool succeeded_ = false;  // won by a mission component rather than by the last objective
+    bool timerAtFail_ = false;  // whether the timer ran when the level failed
+    bool succeeded_ = false;    // won by a mission component rather than by the last objective
 
     bb::Event::ListenerId skipListener_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "level/third_person_controller.h"
 #include "platform/core/input.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/ui/slider.h"
 
 namespace bb::test {
 using namespace ::brumbolt;
@@ -30,7 +31,7 @@ class LevelSceneTest : public LevelTest {
     }
     // The level chosen in the store, as the level selection leaves it, then its scene; level 1's
     // tutorial pages were seen on an earlier run.
-    void OpenLevel(int n, int open = 15) {
+    void OpenLevel(int n, int open = 18) {
         PlayerPrefs::SetInt("p1", 1);
         PlayerPrefs::SetInt("openlevel", open);
         PlayerPrefs::SetInt("key", n);
@@ -52,7 +53,7 @@ class LevelSceneTest : public LevelTest {
 };
 
 TEST_F(LevelSceneTest, EachLevelOpensWithItsOwnObjectives) {
-    for (int n = 1; n <= 15; ++n) {
+    for (int n = 1; n <= 18; ++n) {
         SCOPED_TRACE(n);
         OpenLevel(n);
         ASSERT_TRUE(LevelManager::instance);
@@ -163,22 +164,22 @@ TEST_F(LevelSceneTest, KeyZeroFailsAndThePopupsLeadOn) {
 }
 
 TEST_F(LevelSceneTest, NextAfterTheLastLevelLeadsToTheLevelSelectionWithNothingPastIt) {
-    OpenLevel(15, 15);
+    OpenLevel(18, 18);
     Play();
     Release("1");
     Until([&] { return Active("PopCanvas/LevelUpPopup"); });
     Tap("PopCanvas/LevelUpPopup/Next");
     Frames(2);
     EXPECT_EQ(SceneManager::activeSceneName(), "levelselecion");
-    EXPECT_EQ(PlayerPrefs::GetInt("openlevel"), 15);
-    EXPECT_EQ(PlayerPrefs::GetInt("key"), 15);
+    EXPECT_EQ(PlayerPrefs::GetInt("openlevel"), 18);
+    EXPECT_EQ(PlayerPrefs::GetInt("key"), 18);
 }
 
 TEST_F(LevelSceneTest, AStoredLevelWithNoContentReturnsToTheLevelSelection) {
-    for (int key : {16, 0}) {
+    for (int key : {19, 0}) {
         SCOPED_TRACE(key);
         Debug::Clear();
-        OpenLevel(key, 15);
+        OpenLevel(key, 18);
         Frames(1);
         EXPECT_EQ(SceneManager::activeSceneName(), "levelselecion");
         EXPECT_EQ(Debug::Count("Level " + std::to_string(key) +
@@ -280,6 +281,27 @@ TEST_F(LevelSceneTest, ButtonsShownTogetherDoNotOverlap) {
         const bool apart = ra.x + ra.width <= rb.x || rb.x + rb.width <= ra.x ||
                            ra.y + ra.height <= rb.y || rb.y + rb.height <= ra.y;
         EXPECT_TRUE(apart) << a << " overlaps " << b;
+    }
+}
+
+// The pause panel holds the volume too: it opens at the stored volume, and a move is heard at
+// once and kept for the next level and the next run. It sits clear of the panel's buttons.
+TEST_F(LevelSceneTest, ThePausePanelSetsTheVolumeLive) {
+    PlayerPrefs::SetFloat("volume", 0.5f);
+    OpenLevel(2);
+    Play();
+    Tap("HUD/PauseButton");
+    ASSERT_TRUE(Obj("PopCanvas/PausePopup/Volume").activeInHierarchy());
+    Frames(1);
+    Slider& slider = Get<Slider>("PopCanvas/PausePopup/Volume");
+    EXPECT_FLOAT_EQ(slider.value(), 0.5f);
+    slider.SetValue(0.2f);
+    EXPECT_FLOAT_EQ(Audio::masterVolume(), 0.2f);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("volume"), 0.2f);
+    const ScreenRect v = ui::RectOf(Obj("PopCanvas/PausePopup/Volume"));
+    for (const char* b : {"Resume", "Retry", "Home"}) {
+        const ScreenRect r = ui::RectOf(Obj(std::string("PopCanvas/PausePopup/") + b));
+        EXPECT_TRUE(v.y >= r.y + r.height || r.y >= v.y + v.height) << b;
     }
 }
 

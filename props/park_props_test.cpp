@@ -15,6 +15,7 @@
 #include "props/bloodbowldrop.h"
 #include "props/footstepsinitiate.h"
 #include "props/props_test_fixture.h"
+#include "props/pushable.h"
 #include "props/revolveingg.h"
 #include "props/rotate.h"
 #include "props/setoff.h"
@@ -199,6 +200,28 @@ TEST_F(ParkTest, MoversTurnRiseAndFace) {
     EXPECT_FALSE(gone.gameObject().pendingDestroy());
     Seconds(1.1);
     EXPECT_TRUE(!goneObj || goneObj->pendingDestroy());
+}
+
+// The monster shoves a skin it walks up to straight ahead of it; one out of reach stays put.
+TEST_F(ParkTest, APushableGoesAwayFromTheMonsterWithinReach) {
+    struct Case {
+        float behind;  // how far the monster stands behind the skin, along z
+        bool moves;
+    } cases[] = {{1.0f, true}, {3.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.behind);
+        OpenWith({"1"});
+        auto skin = Thing("Skin");
+        const Vector3 from = Obj("Monster").transform().position() + Vector3(0, 0, c.behind);
+        skin->transform().SetPosition(from);
+        skin->AddComponent<Rigidbody>().useGravity = false;
+        auto& push = skin->AddComponent<pushable>();
+        push.player = &Obj("Monster");
+        Seconds(0.2);
+        const Vector3 moved = skin->transform().position() - from;
+        EXPECT_EQ(moved.z > 0.5f, c.moves) << moved.z;
+        EXPECT_NEAR(moved.x, 0, 1e-3);
+    }
 }
 
 // Footprints start after ten seconds, come every three and last ten, so at most four lie at

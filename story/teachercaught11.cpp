@@ -5,6 +5,7 @@
 #include "checkpoints/nm_move_to_des.h"
 #include "level/game_manager.h"
 #include "level/hud_popup_manager.h"
+#include "level/level_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/time.h"
@@ -50,7 +51,8 @@ void teachercaught11::Update() {
     if (d < x) {
         story::TurnTowards(me, P);
         failcam->SetActive(true);
-        GameManager::Instance->onFail();
+        // Its failure screen offers to go on.
+        GameManager::Instance->onFailResumable();
         mplayer->transform().SetPosition(playerrespwanposition->position());
         fAILSOUND->SetActive(false);
         return;
@@ -74,6 +76,15 @@ void teachercaught11::onfailresume() {
     hud.onShowHUD();
     mplayer->transform().SetPosition(playerrespwanposition->position());
     failpopup->SetActive(false);
+    // The catch is taken back, so the level can still be won. A level that was over before
+    // the catch (won, or lost to the clock) keeps the screen it ended on; a second tap on a
+    // level already resumed changes nothing.
+    GameManager& game = *GameManager::Instance;
+    if (game.ResumeAfterFail() || !game.levelEnded()) return;
+    if (LevelManager::instance && LevelManager::instance->hasFailed())
+        hud.LevelFailPopup->SetActive(true);
+    hud.PopCanvas->SetEnabled(true);
+    hud.onHideHUD();
 }
 
 BB_REGISTER(teachercaught11, "teachercaught11") {

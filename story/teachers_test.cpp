@@ -186,6 +186,48 @@ TEST_F(TeacherTest, ResumeClosesTheFailureScreenAndPlayGoesOn) {
     EXPECT_EQ(Failures(), 1);
 }
 
+struct ResumeCase {
+    const char* name;
+    bool lostBefore;  // the level failed some other way before the catch
+    double after;     // seconds from the catch to "Try again"
+    bool resumed;
+};
+
+class ResumeAfterACatch : public TeacherTest, public ::testing::WithParamInterface<ResumeCase> {};
+
+// A resumed level goes on as if never lost: the timer runs again, no failure popup comes, and
+// the last objective still wins it. A level lost before the catch stays lost.
+TEST_P(ResumeAfterACatch, TheLevelCanStillBeWon) {
+    const ResumeCase& c = GetParam();
+    PlayerPrefs::SetInt("clowns", 3);
+    OpenWith(Teacher("teachercaught11", R"("failcam": { "ref": "fc" }, "failpopup": { "ref": "fp" },
+        "playerrespwanposition": { "ref": "respawn", "component": "Transform" })"));
+    ASSERT_TRUE(level().UseTimer);
+    if (c.lostBefore) game().onFail();
+    Put(3, 0, true);
+    Frames(1);
+    ASSERT_TRUE(game().levelEnded());
+    EXPECT_FALSE(level().UseTimer);
+    Seconds(c.after);
+    Get<teachercaught11>("Teacher").onfailresume();
+    Get<teachercaught11>("Teacher").onfailresume();  // a second tap
+    EXPECT_EQ(level().UseTimer, c.resumed);
+    EXPECT_EQ(game().levelEnded(), !c.resumed);
+    Seconds(2.5);
+    EXPECT_EQ(Failure(), !c.resumed) << "the failure popup, once only when taken back";
+    EXPECT_EQ(Shown("PopCanvas"), !c.resumed);
+    for (const char* task : {"A", "B", "C"}) level().TaskCompleted(task);
+    Seconds(2.1);
+    EXPECT_EQ(Success(), c.resumed);
+    EXPECT_EQ(Successes(), c.resumed ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResumeAfterACatch,
+                         ::testing::Values(ResumeCase{"before_the_popup", false, 0.5, true},
+                                           ResumeCase{"after_the_popup", false, 3, true},
+                                           ResumeCase{"lost_before_the_catch", true, 3, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // The drifting mover: the spot comes from the seeded generator, and the mover rests on its x
 // and y at z = 0, whatever the spot's height.
 TEST_F(TeacherTest, TheDriftingMoverRestsOnItsSeededSpotInThePlane) {

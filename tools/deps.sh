@@ -11,6 +11,7 @@ packages=(
   libsqlite3-dev sqlite3 nlohmann-json3-dev libglm-dev
   libbullet-dev librecast-dev libxxhash-dev libtinygltf-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev fonts-dejavu-core
+  libfribidi-dev libharfbuzz-dev libfreetype-dev fonts-lemonada
   clang-format
 )
 if [[ "${1:-}" == "clang" ]]; then

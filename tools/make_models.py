@@ -439,7 +439,13 @@ def build_car(path, colour, length=4.4, width=2.0, height=1.2, cabin=True, truck
     if truck:
         m.add(box(width, height * 1.2, length * 0.3), colour, 0, (0, wheel_r + height * 0.8, length * 0.33))
         m.add(box(width * 0.9, height * 0.5, 0.05), glass, 0, (0, wheel_r + height * 1.05, length * 0.48))
-        m.add(box(width * 1.02, height * 1.6, length * 0.62), (0.85, 0.85, 0.82), 0, (0, wheel_r + height * 1.0, -length * 0.18))
+        # A flatbed, so what it carries stays in sight: a plank floor, low side rails, a headboard.
+        bed = (0.55, 0.4, 0.25)
+        top = wheel_r + height * 0.55
+        m.add(box(width * 1.02, 0.12, length * 0.62), bed, 0, (0, top + 0.06, -length * 0.18))
+        for sx in (1, -1):
+            m.add(box(0.08, 0.3, length * 0.62), bed, 0, (sx * width * 0.5, top + 0.27, -length * 0.18))
+        m.add(box(width * 1.02, 0.7, 0.08), bed, 0, (0, top + 0.47, length * 0.13))
     elif cabin:
         m.add(box(width * 0.86, height * 0.55, length * 0.48), glass, 0, (0, wheel_r + height * 0.8, -length * 0.06))
         m.add(box(width * 0.88, height * 0.06, length * 0.5), colour, 0, (0, wheel_r + height * 1.08, -length * 0.06))

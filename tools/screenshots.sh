@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Offscreen screenshots of the front-end screens and of levels 1 to 3 at fixed moments, each from a
+# Offscreen screenshots of the front-end screens and of some levels at fixed moments, each from a
 # fresh settings folder, so anyone can look at what a player sees. Usage:
 #   tools/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
@@ -24,6 +24,15 @@ shots=(
   "level3_countdown|levelselecion|12|3|at 0.1 click LevelSelection/Levels/Level3\nat 11 click PopCanvas/StartOK"
   "level3_race|levelselecion|18|3|at 0.1 click LevelSelection/Levels/Level3\nat 11 click PopCanvas/StartOK\nat 11.5 key W down"
   "level3_lost|levelselecion|45|3|at 0.1 click LevelSelection/Levels/Level3\nat 11 click PopCanvas/StartOK"
+  "level3_paused|levelselecion|13|3|at 0.1 click LevelSelection/Levels/Level3\nat 11 click PopCanvas/StartOK\nat 12.5 click HUD/PauseButton"
+  "level4_family|levelselecion|16|15|at 0.1 click LevelSelection/Levels/Level4\nat 13.5 click PopCanvas/StartOK"
+  "level5_gang|levelselecion|13|15|at 0.1 click LevelSelection/Levels/Level5\nat 11 click PopCanvas/StartOK\nat 11.5 place Monster 5 1.5 -36"
+  "level7_truck|levelselecion|15|15|at 0.1 click LevelSelection/Levels/Level7\nat 13.5 click PopCanvas/StartOK"
+  "level12_enemies|levelselecion|13.9|15|at 0.1 click LevelSelection/Levels/Level12\nat 11 click PopCanvas/StartOK\nat 11.5 place Monster -16 1.5 8\nat 13.4 click PlayerControls/Attacks/Attack1"
+  "level13_chase|levelselecion|16|15|at 0.1 click LevelSelection/Levels/Level13\nat 13.5 click PopCanvas/StartOK"
+  "level6_sofa_question|levelselecion|13|6|at 0.1 click LevelSelection/Levels/Level6\nat 11 click PopCanvas/StartOK\nat 11.5 place Monster -12 1.5 -3\nat 11.6 key W down\nat 12.3 key W up"
+  "level6_sofa_gold|levelselecion|15|6|at 0.1 click LevelSelection/Levels/Level6\nat 11 click PopCanvas/StartOK\nat 11.5 place Monster -12 1.5 -3\nat 11.6 key W down\nat 12.3 key W up\nat 13 click Levels/Level6/ShopCanvas/SofaQuestion/Yes\nat 13.5 click Levels/Level6/ShopCanvas/SofaColours/Gold\nat 14 click Levels/Level6/ShopCanvas/SofaColours/Done"
+  "level14_night|levelselecion|16|14|at 0.1 click LevelSelection/Levels/Level14\nat 12 click PopCanvas/StartOK\nat 13 key T tap"
 )
 for shot in "${shots[@]}"; do
   IFS='|' read -r name scene seconds open script <<<"$shot"

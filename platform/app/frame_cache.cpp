@@ -52,6 +52,13 @@ struct Box {
         y1 = std::max(y1, top);
     }
 };
+// The rectangle a call's quad stays within: a turned one reaches its circle's square.
+Vector4 Reach(const gl::QuadDrawer::Call& c) {
+    if (c.turn == 0) return c.rect;
+    const float r = 0.5f * std::sqrt(c.rect.z * c.rect.z + c.rect.w * c.rect.w);
+    const float cx = c.rect.x + c.rect.z * 0.5f, cy = c.rect.y + c.rect.w * 0.5f;
+    return {cx - r, cy - r, 2 * r, 2 * r};
+}
 }  // namespace
 
 void FrameCache::Draw(const std::optional<SceneDrawer::Backdrop>& backdrop,
@@ -76,8 +83,8 @@ void FrameCache::Draw(const std::optional<SceneDrawer::Backdrop>& backdrop,
             whole = true;
             break;
         }
-        changed.Add(kept_[i].rect, width, height);
-        changed.Add(calls[i].rect, width, height);
+        changed.Add(Reach(kept_[i]), width, height);
+        changed.Add(Reach(calls[i]), width, height);
     }
     if (whole) changed = {0, 0, width, height};
     GLint screen = 0;

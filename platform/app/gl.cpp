@@ -172,8 +172,15 @@ float Edge() {
 #elif OUTLINE == 3
     float t = max(3.0, half_ * 0.07);
     return abs(length(p) - half_ + t) - t;
-#else
+#elif OUTLINE == 4
     return Star(p * vec2(1.0, 1.0) + vec2(0.0, half_ * 0.08), half_, 0.45);
+#else
+    // A triangle with its tip at the top, less a notch cut up into its base.
+    vec2 q = vec2(abs(p.x), p.y);
+    vec2 n = normalize(vec2(2.0 * half_, -0.8 * half_));
+    float sides = dot(q - vec2(0.0, -half_), n);
+    float notch = dot(q - vec2(0.0, half_ * 0.35), n);
+    return max(max(sides, p.y - half_), -notch);
 #endif
 }
 void main() {
@@ -280,7 +287,7 @@ void QuadDrawer::End() {
 }
 
 void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, Fill fill,
-                      float amount, int origin, bool textureOpaque, Shape shape) {
+                      float amount, int origin, bool textureOpaque, Shape shape, float turn) {
     Call c;
     c.rect = rect;
     c.color = color;
@@ -290,6 +297,7 @@ void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, F
     c.origin = origin;
     c.textureOpaque = textureOpaque;
     c.shape = shape;
+    c.turn = turn;
     if (!recording_) return DrawNow(c);
     c.serial = TextureSerial(texture);
     calls_.push_back(c);
@@ -323,6 +331,7 @@ void QuadDrawer::DrawNow(const Call& call) {
     const int origin = call.origin;
     const bool textureOpaque = call.textureOpaque;
     const Shape shape = call.shape;
+    const float turn = call.turn;
     if (color.a <= 0 || rect.z <= 0 || rect.w <= 0) return;
     amount = std::clamp(amount, 0.0f, 1.0f);
     float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.z, y1 = rect.y + rect.w;
@@ -346,9 +355,18 @@ void QuadDrawer::DrawNow(const Call& call) {
         }
     }
     if (fill != Fill::Radial && (x1 <= x0 || y1 <= y0)) return;
-    const float verts[6][6] = {{x0, y0, u0, v0, 0, 1}, {x1, y0, u1, v0, 1, 1},
-                               {x1, y1, u1, v1, 1, 0}, {x0, y0, u0, v0, 0, 1},
-                               {x1, y1, u1, v1, 1, 0}, {x0, y1, u0, v1, 0, 0}};
+    float verts[6][6] = {{x0, y0, u0, v0, 0, 1}, {x1, y0, u1, v0, 1, 1}, {x1, y1, u1, v1, 1, 0},
+                         {x0, y0, u0, v0, 0, 1}, {x1, y1, u1, v1, 1, 0}, {x0, y1, u0, v1, 0, 0}};
+    // Unturned quads keep their exact pixel corners, so text and sprites stay sharp.
+    if (turn != 0) {
+        const float cx = rect.x + rect.z * 0.5f, cy = rect.y + rect.w * 0.5f;
+        const float c = std::cos(turn), s = std::sin(turn);
+        for (auto& v : verts) {
+            const float dx = v[0] - cx, dy = v[1] - cy;
+            v[0] = cx + c * dx - s * dy;
+            v[1] = cy + s * dx + c * dy;
+        }
+    }
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof verts, verts);
     // A radial fill samples the white texture when it has none, as every kind once did.
     const int kind = fill == Fill::Radial ? kRadial : texture ? kTextured : kSolid;

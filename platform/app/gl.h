@@ -55,8 +55,8 @@ struct Texture {
 // fetches no texture, only a radial fill pays for its angle test) and opaque quads skip the
 // blend, which reads back every pixel beneath.
 // The outline a quad is cut to, with smooth edges: rounded corners of `radius` pixels, a disc, a
-// ring (the joystick's), a five-pointed star.
-enum class Outline { Box = 0, Rounded = 1, Disc = 2, Ring = 3, Star = 4 };
+// ring (the joystick's), a five-pointed star, an arrowhead pointing up (the minimap's player).
+enum class Outline { Box = 0, Rounded = 1, Disc = 2, Ring = 3, Star = 4, Arrow = 5 };
 struct Shape {
     Outline outline = Outline::Box;
     float radius = 0;
@@ -70,9 +70,11 @@ class QuadDrawer {
     enum class Fill { None, Horizontal, Vertical, Radial };
     // Rect (x, y, w, h); `texture` 0 for a solid colour; `amount` 0..1 for fills; `origin`
     // which side a linear fill starts from, or (for radial) where the sweep starts;
-    // `textureOpaque` that the texture has full alpha everywhere (Texture::opaque).
+    // `textureOpaque` that the texture has full alpha everywhere (Texture::opaque); `turn`
+    // radians clockwise about the rect's centre (a fill is cut before it turns).
     void Draw(const Vector4& rect, const Color& color, GLuint texture = 0, Fill fill = Fill::None,
-              float amount = 1, int origin = 0, bool textureOpaque = false, Shape shape = {});
+              float amount = 1, int origin = 0, bool textureOpaque = false, Shape shape = {},
+              float turn = 0);
     void End();
 
     // While recording, Begin, Draw and End are kept instead of drawn; Replay draws a stretch of
@@ -90,6 +92,7 @@ class QuadDrawer {
         int origin = 0;
         bool textureOpaque = false;
         Shape shape;
+        float turn = 0;
         bool operator==(const Call&) const = default;
     };
     void StartRecording();
@@ -104,7 +107,7 @@ class QuadDrawer {
     bool recording_ = false;
     std::vector<Call> calls_;
     enum Kind { kSolid, kTextured, kRadial, kKinds };
-    static constexpr int kOutlines = 5;
+    static constexpr int kOutlines = 6;
     struct Variant {
         Program program;
         GLint screen = -1, tex = -1, color = -1, amount = -1, startAngle = -1;

@@ -770,13 +770,20 @@ void SceneDrawer::CollectModels(const Vector3& eye, const Frustum& frustum) {
         lowestSolid_ =
             std::min(lowestSolid_, centre.y - Reach(world, (m.boundsMax - m.boundsMin) * 0.5f).y);
         const float distance = glm::length(position - eye);
-        for (const ModelBatch& b : m.batches)
-            models_.push_back({&b, &m, &r->palette(), distance, Mirrored(scale), inst});
+        // A picture put on the renderer's material (a costume picked in the level) is worn over
+        // the model's own colours in place of the model's picture.
+        const gl::Texture* worn =
+            mat && mat->drawnWith().textured ? TextureFor(mat->mainTexture.path) : nullptr;
+        for (const ModelBatch& b : m.batches) {
+            const GLuint texture = worn ? worn->id : b.image >= 0 ? ModelTexture(m, b.image) : 0;
+            models_.push_back({&b, &m, &r->palette(), distance, Mirrored(scale), texture, inst});
+        }
     }
     std::sort(models_.begin(), models_.end(), [](const ModelItem& a, const ModelItem& b) {
         return a.batch != b.batch         ? a.batch < b.batch
                : a.palette != b.palette   ? a.palette < b.palette
                : a.mirrored != b.mirrored ? a.mirrored < b.mirrored
+               : a.texture != b.texture   ? a.texture < b.texture
                                           : a.distance < b.distance;
     });
     modelStaging_.clear();
@@ -793,18 +800,16 @@ void SceneDrawer::DrawModels(bool depth) {
         size_t j = i + 1;
         while (j < models_.size() && models_[j].batch == models_[i].batch &&
                models_[j].palette == models_[i].palette &&
-               models_[j].mirrored == models_[i].mirrored)
+               models_[j].mirrored == models_[i].mirrored &&
+               models_[j].texture == models_[i].texture)
             ++j;
         const ModelItem& first = models_[i];
         // glTF winds counter-clockwise seen from outside.
         glFrontFace(first.mirrored ? GL_CW : GL_CCW);
-        const bool textured = first.batch->image >= 0;
+        const bool textured = first.texture != 0;
         LitProgram& p = depth ? depth_[1] : lit_[2 + (textured ? 1 : 0)];
         Bind(p, depth ? kDepthModel : 2 + (textured ? 1 : 0));
-        if (!depth) {
-            if (textured)
-                glBindTexture(GL_TEXTURE_2D, ModelTexture(*first.model, first.batch->image));
-        }
+        if (!depth && textured) glBindTexture(GL_TEXTURE_2D, first.texture);
         const auto& palette = *first.palette;
         if (!palette.empty())
             glUniformMatrix4fv(p.palette, static_cast<GLsizei>(palette.size()), GL_FALSE,

@@ -87,6 +87,7 @@ class SceneDrawer {
         const std::vector<glm::mat4>* palette;
         float distance;
         bool mirrored;
+        GLuint texture;  // the material's picture where it has one, else the model's; 0: none
         Instance instance;
     };
     static constexpr int kDepthPrimitive = 10, kDepthModel = 11;

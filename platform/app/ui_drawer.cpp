@@ -32,6 +32,14 @@ gl::Shape ShapeOf(const Image& img, const ScreenRect& r, int width, int height, 
     if (!img.sprite.path.empty() || backdrop) return {};
     return {O::Rounded, corner};
 }
+
+// A quad laid out in an element's rectangle, moved to where the element's turn takes its
+// centre; the quad drawer then turns it about that centre.
+Vector4 Turned(const Vector4& r, const Turn& t) {
+    if (t.none()) return r;
+    const Vector2 c = t.Apply({r.x + r.z * 0.5f, r.y + r.w * 0.5f});
+    return {c.x - r.z * 0.5f, c.y - r.w * 0.5f, r.z, r.w};
+}
 }  // namespace
 
 bool UiDrawer::Init(const std::string& assetsDir, std::string& error) {
@@ -60,7 +68,7 @@ void UiDrawer::Draw(SceneDrawer& textures, int width, int height,
         if (!underDrawn && e.sortingOrder >= kPopupSortingOrder) drawUnder();
         Color c = e.graphic->drawColor();
         c.a *= e.alpha;
-        const Vector4 rect{e.rect.x, e.rect.y, e.rect.width, e.rect.height};
+        const Vector4 rect = Turned({e.rect.x, e.rect.y, e.rect.width, e.rect.height}, e.turn);
         if (auto* img = dynamic_cast<Image*>(e.graphic)) {
             const gl::Texture* tex = textures.TextureFor(img->sprite.path);
             gl::QuadDrawer::Fill fill = gl::QuadDrawer::Fill::None;
@@ -70,7 +78,7 @@ void UiDrawer::Draw(SceneDrawer& textures, int width, int height,
                                                                  : gl::QuadDrawer::Fill::Radial;
             }
             quads_.Draw(rect, c, tex ? tex->id : 0, fill, img->fillAmount(), 0, tex && tex->opaque,
-                        ShapeOf(*img, e.rect, width, height, scale));
+                        ShapeOf(*img, e.rect, width, height, scale), e.turn.angle);
         } else if (auto* txt = dynamic_cast<Text*>(e.graphic)) {
             const int px = std::max(1, static_cast<int>(txt->fontSize * scale + 0.5f));
             const gl::Texture* tex = text_.Get(txt->text, px, static_cast<int>(e.rect.width));
@@ -80,7 +88,8 @@ void UiDrawer::Draw(SceneDrawer& textures, int width, int height,
             const float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
             const float x = e.rect.x + (e.rect.width - w) * (col * 0.5f);
             const float y = e.rect.y + (e.rect.height - h) * (row * 0.5f);
-            quads_.Draw({x, y, w, h}, c, tex->id);
+            quads_.Draw(Turned({x, y, w, h}, e.turn), c, tex->id, gl::QuadDrawer::Fill::None, 1, 0,
+                        false, {}, e.turn.angle);
         }
     }
     if (!underDrawn) drawUnder();

@@ -5,6 +5,7 @@
 
 #include "platform/core/event_log.h"
 #include "platform/core/fresh_start.h"
+#include "platform/core/time.h"
 
 namespace bb {
 namespace {
@@ -13,6 +14,7 @@ AudioBackend* g_backend = &g_silent;
 std::deque<AudioRequest> g_requests;
 AudioBackend::Voice g_nextVoice = 0;
 float g_master = 1;
+uint64_t g_started = 0;
 }  // namespace
 
 void Audio::SetBackend(AudioBackend* backend) {
@@ -47,8 +49,20 @@ void Audio::ClearRequests() {
     g_requests.clear();
 }
 
+uint64_t Audio::startedCount() {
+    return g_started;
+}
+
+void Audio::PlayOneShot(const std::string& source, const AudioClip& clip, float volume) {
+    if (!clip) return;
+    const float vol = std::clamp(volume, 0.0f, 1.0f);
+    Record({source, clip.asset.path, "PlayOneShot", Time::time, vol, true});
+    g_backend->Play(NewVoice(), clip, vol, false, 0);
+}
+
 void Audio::Record(AudioRequest r) {
     if (r.played && (r.request == "Play" || r.request == "PlayOneShot")) {
+        ++g_started;
         std::ostringstream d;
         d << r.request << " " << r.clip << " on " << r.source << " at volume " << r.volume;
         EventLog::Record("sound", d.str());

@@ -48,6 +48,11 @@ class Audio {
     static const std::deque<AudioRequest>& requests();
     static size_t Count(std::string_view request, std::string_view clip = {});
     static void ClearRequests();
+    // How many sounds have started since the program began (refused requests do not count): a
+    // caller compares it before and after a step to learn whether that step made a sound.
+    static uint64_t startedCount();
+    // A one-shot that belongs to no source (the interface's tap), recorded under `source`.
+    static void PlayOneShot(const std::string& source, const AudioClip& clip, float volume = 1);
 
     // For sources.
     static void Record(AudioRequest r);

@@ -23,6 +23,8 @@ struct RegistryState {
     std::unordered_map<std::type_index, std::function<StructInfo()>> pendingStructs;
     std::unordered_map<std::type_index, StructInfo> structs;
     bool finalizing = false;
+    // Bases linked and nothing new since: every object made asks, and the answer is then at once.
+    bool linked = false;
 };
 RegistryState& S() {
     static RegistryState s;
@@ -52,6 +54,7 @@ TypeInfo& Registry::Entry(const std::type_info& t) {
     auto& slot = s.byType[std::type_index(t)];
     if (!slot) {
         slot = std::make_unique<TypeInfo>();
+        s.linked = false;
         slot->cpp = &t;
         slot->name = detail::Demangle(t.name());
     }
@@ -79,7 +82,7 @@ bool Registry::DeclareStruct(const std::type_info& t, std::function<StructInfo()
 void Registry::Finalize() {
     auto& s = S();
     std::unique_lock lock(s.mutex);
-    if (s.finalizing) return;
+    if (s.finalizing || (s.linked && s.pending.empty() && s.pendingStructs.empty())) return;
     s.finalizing = true;
     while (!s.pending.empty() || !s.pendingStructs.empty()) {
         auto pending = std::move(s.pending);
@@ -114,6 +117,7 @@ void Registry::Finalize() {
             if (it != s.byType.end() && it->second.get() != info.get())
                 info->base = it->second.get();
         }
+    s.linked = true;
     s.finalizing = false;
 }
 

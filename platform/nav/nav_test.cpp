@@ -123,6 +123,23 @@ TEST_F(NavTest, AWalkerPutElsewhereByCodeGoesOnFromThere) {
     EXPECT_FALSE(agent.Warp({300, 0, 0}));
 }
 
+// Someone standing about, at the teachers' walking pace: straight ahead on the line, a step
+// ahead, or beside the destination, the walker goes round them and gets there.
+TEST_F(NavTest, AWalkerGetsPastSomeoneStandingInItsWayAndReachesItsDestination) {
+    const Vector3 standers[] = {{0, 0, 0.3f}, {0, 0, -4.25f}, {1.5f, 0, 5}};
+    for (const Vector3& at : standers) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<float>{at.x, at.y, at.z}));
+        auto& agent = Level(R"(, { "name": "Bystander", "transform": { "position": [)" +
+                            std::to_string(at.x) + ", 0, " + std::to_string(at.z) +
+                            R"(] }, "components": [ { "type": "NavMeshAgent" } ] })");
+        agent.speed = 1.5f;
+        ASSERT_TRUE(agent.SetDestination({0, 0, 5}));
+        Seconds(15);
+        EXPECT_LT(glm::length(At() - Vector3(0, 0, 5)), 0.1f);
+        EXPECT_LT(agent.remainingDistance, 0.1f);
+    }
+}
+
 TEST_F(NavTest, ADestinationOffTheMeshIsOneLogLineAndTheWalkerStays) {
     auto& agent = Level();
     EXPECT_FALSE(agent.SetDestination({100, 0, 100}));

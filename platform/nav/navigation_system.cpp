@@ -209,10 +209,13 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
     p.maxSpeed = a.isStopped ? 0.0f : std::max(a.speed, 0.0f);
     p.collisionQueryRange = p.radius * 12;
     p.pathOptimizationRange = p.radius * 30;
+    // Walkers keep out of each other's way by avoidance alone. The crowd's separation push
+    // reaches a dozen radii and is stronger than a slow walker's own pace (the teachers walk at
+    // 1.5): head-on it holds such a walker for good several metres short of someone standing in
+    // its way, and it keeps one hovering short of a destination that has someone near it.
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                    DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
-    p.separationWeight = 2;
     p.queryFilterType = 0;
     return p;
 }

@@ -15,6 +15,7 @@
 #include "platform/packages/melee_damage_area.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "tests/testkit.h"
 
 namespace bb::test {
@@ -123,7 +124,9 @@ TEST_F(CombatKit, TheMonstersHitsAndTheEnemiesDeathsAreReported) {
         { "name": "Grunt", "tag": "Enemy", "components": [
             { "type": "CombatantStatus", "fields": { "hitPoints": 40, "corpseLifetime": 1 } } ],
           "children": [ { "name": "Body", "components": [ { "type": "MeshRenderer",
-            "fields": { "material": { "color": [1, 0, 0, 1] } } } ] } ] },
+            "fields": { "material": { "color": [1, 0, 0, 1] } } } ] },
+            { "name": "Model", "components": [ { "type": "SkinnedMeshRenderer",
+              "fields": { "material": { "color": [0, 0, 1, 1] } } } ] } ] },
         { "name": "Passer", "components": [
             { "type": "CombatantStatus", "fields": { "hitPoints": 10 } } ] } ] })");
     Frames(1);
@@ -135,9 +138,13 @@ TEST_F(CombatKit, TheMonstersHitsAndTheEnemiesDeathsAreReported) {
     auto& grunt = Get<CombatantStatus>("Grunt");
     grunt.TakeHit(30);
     EXPECT_TRUE(grunt.flashing);
+    // The flash lights a model as well as a plain mesh, and gives each its colour back.
+    EXPECT_EQ(Get<MeshRenderer>("Grunt/Body").material()->color, (Color{1, 1, 1, 1}));
+    EXPECT_EQ(Get<SkinnedMeshRenderer>("Grunt/Model").material()->color, (Color{1, 1, 1, 1}));
     Seconds(0.3);
     EXPECT_FALSE(grunt.flashing);
     EXPECT_EQ(Get<MeshRenderer>("Grunt/Body").material()->color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(Get<SkinnedMeshRenderer>("Grunt/Model").material()->color, (Color{0, 0, 1, 1}));
     grunt.TakeHit(30);
     grunt.TakeHit(30);  // already dead: neither counted nor reported again
     Get<CombatantStatus>("Passer").TakeHit(50);

@@ -6,7 +6,7 @@
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/packages/combat_reports.h"
 #include "platform/physics/collider.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
 
 namespace bb {
 
@@ -33,7 +33,7 @@ void CombatantStatus::TakeHit(float damage) {
 Routine CombatantStatus::Flash() {
     flashing = true;
     if (lit_.empty())
-        for (auto& r : gameObject().GetComponentsInChildren<MeshRenderer>()) {
+        for (auto& r : gameObject().GetComponentsInChildren<Renderer>()) {
             MaterialRef m = r->material();
             if (m) lit_.emplace_back(m, m->color);
         }

@@ -2,8 +2,8 @@
 // The fighting kit's status of one fighter (the monster or an enemy): hit points, the damage
 // of the last hit taken, and death. Every hit the monster (tagged "Player") takes and every
 // death of an enemy (tagged "Enemy") is reported to the game's tally (combat_reports.h). A hit
-// flashes the fighter's meshes; a fighter set to fall drops over on death and is removed a
-// few seconds later.
+// flashes the fighter's meshes and models; a fighter set to fall drops over on death and is
+// removed a few seconds later.
 #include <utility>
 #include <vector>
 

@@ -45,27 +45,40 @@ Vector2 NavigationHUD::MapPoint(const Vector3& world) const {
 std::vector<MinimapQuad> NavigationHUD::Quads(const ScreenRect& area) const {
     std::vector<MinimapQuad> out;
     if (!(area.width > 0) || !(area.height > 0)) return out;
-    out.push_back({area, {0.05f, 0.08f, 0.1f, 0.75f}});
+    out.push_back({area, {0.05f, 0.08f, 0.1f, 0.75f}, MinimapIcon::Rounded});
     const Vector2 c = area.center();
     const float unit = std::max(3.0f, std::min(area.width, area.height) / 30);
-    // The view arrow: a body and a nose pointing up the map.
-    out.push_back({{c.x - unit, c.y - unit, unit * 2, unit * 2}, {1, 1, 1, 1}});
-    out.push_back({{c.x - unit / 2, c.y - unit * 2.5f, unit, unit * 1.5f}, {1, 1, 1, 1}});
+    const Color edge{0.02f, 0.03f, 0.05f, 0.9f};
+    const auto icon = [&](Vector2 at, float size, const Color& colour, MinimapIcon shape) {
+        const float e = size + std::max(2.0f, unit * 0.6f);
+        out.push_back({{at.x - e / 2, at.y - e / 2, e, e}, edge, shape});
+        out.push_back({{at.x - size / 2, at.y - size / 2, size, size}, colour, shape});
+    };
+    icon(c, unit * 4, {1, 1, 1, 1}, MinimapIcon::Arrow);
     Engine* engine = Engine::Current();
     if (!engine) return out;
+    // Icons stay whole inside the map: the rim a pinned target sits on is inset by its size.
+    const float inset = 1 - unit * 4 / std::min(area.width, area.height);
     for (size_t t = 0; t < markerTags.size(); ++t) {
         const Color colour = t < markerColors.size() ? markerColors[t] : Color{1, 1, 1, 1};
+        const MinimapIcon shape = t < markerIcons.size() ? markerIcons[t] : MinimapIcon::Disc;
+        const bool pinned = !targetTag.empty() && markerTags[t] == targetTag;
         for (GameObject* g : engine->FindAllWithTag(markerTags[t])) {
             if (!g->activeInHierarchy()) continue;
-            const Vector2 p = MapPoint(g->transform().position());
-            if (!(std::abs(p.x) <= 1) || !(std::abs(p.y) <= 1)) continue;
-            const float x = c.x + p.x * area.width / 2, y = c.y - p.y * area.height / 2;
-            const float s = unit * 1.5f;
-            out.push_back({{x - s / 2, y - s / 2, s, s}, colour});
+            Vector2 p = MapPoint(g->transform().position());
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+            const float far = std::max(std::abs(p.x), std::abs(p.y));
+            if (far > 1 && !pinned) continue;
+            if (far > inset) p *= inset / far;  // onto the rim, along the way to it
+            const Vector2 at{c.x + p.x * area.width / 2, c.y - p.y * area.height / 2};
+            icon(at, unit * (shape == MinimapIcon::Star ? 3.2f : 2.2f), colour, shape);
         }
     }
     return out;
 }
+
+BB_ENUM(MinimapIcon, "MinimapIcon",
+        {{"Square", 0}, {"Rounded", 1}, {"Disc", 2}, {"Star", 3}, {"Arrow", 4}});
 
 BB_REGISTER(NavigationHUD, "NavigationHUD") {
     type.State("playerCamera", &NavigationHUD::playerCamera);
@@ -73,6 +86,8 @@ BB_REGISTER(NavigationHUD, "NavigationHUD") {
     type.Field("range", &NavigationHUD::range);
     type.Field("markerTags", &NavigationHUD::markerTags);
     type.Field("markerColors", &NavigationHUD::markerColors);
+    type.Field("markerIcons", &NavigationHUD::markerIcons);
+    type.Field("targetTag", &NavigationHUD::targetTag);
 }
 
 }  // namespace bb

@@ -18,7 +18,9 @@ class MinimapTest : public test::EngineTest {
                 "playerCamera": { "ref": "cam", "component": "Camera" },
                 "playerTransform": { "ref": "cam", "component": "Transform" } } } ] },
             { "name": "Car", "tag": "PlayerVehicle", "transform": { "position": [20, 0, 10] } },
-            { "name": "Far", "tag": "CP", "transform": { "position": [100, 0, 10] } } ] })");
+            { "name": "Far", "tag": "CP", "transform": { "position": [100, 0, 10] } },
+            { "name": "Near", "tag": "Rival", "transform": { "position": [10, 0, 0] } },
+            { "name": "Gone", "tag": "Rival", "transform": { "position": [10, 0, 50] } } ] })");
         return Get<NavigationHUD>("Map");
     }
 };
@@ -39,14 +41,36 @@ TEST_F(MinimapTest, PointsAreSeenFromThePlayerCamera) {
     }
 }
 
-TEST_F(MinimapTest, OnlyBodiesOnTheMapGetADot) {
+// Each icon is drawn over a dark edge of its own shape: the map's quads are the ground, then
+// pairs of edge and icon. The player is the arrow in the middle; the vehicle is on the map; the
+// far checkpoint is the target, pinned to the rim on its side; a rival off the map is left out.
+TEST_F(MinimapTest, IconsShowThePlayerTheTargetAndTheRival) {
     NavigationHUD& map = Build(0);
     const auto quads = map.Quads({100, 100, 200, 200});
-    // The ground, the two parts of the view arrow, and the vehicle; the far checkpoint is off.
-    ASSERT_EQ(quads.size(), 4u);
-    const ScreenRect dot = quads.back().rect;
-    EXPECT_NEAR(dot.x + dot.width / 2, 250, 1e-3);  // half way to the right edge
-    EXPECT_NEAR(dot.y + dot.height / 2, 200, 1e-3);
+    struct Icon {
+        MinimapIcon icon;
+        float x, y;
+    };
+    const float rim = 200 + (1 - 4 * (200.0f / 30) / 200) * 100;
+    const Icon want[] = {
+        {MinimapIcon::Arrow, 200, 200},    // the player, at the centre
+        {MinimapIcon::Rounded, 250, 200},  // the car, half way to the right edge
+        {MinimapIcon::Star, rim, 200},     // the checkpoint, on the right rim
+        {MinimapIcon::Disc, 200, 250},     // the near rival, behind
+    };
+    ASSERT_EQ(quads.size(), 1 + 2 * std::size(want));
+    for (size_t i = 0; i < std::size(want); ++i) {
+        SCOPED_TRACE(i);
+        const MinimapQuad& edge = quads[1 + 2 * i];
+        const MinimapQuad& icon = quads[2 + 2 * i];
+        EXPECT_EQ(icon.icon, want[i].icon);
+        EXPECT_EQ(edge.icon, want[i].icon);
+        EXPECT_GT(edge.rect.width, icon.rect.width);
+        EXPECT_NEAR(icon.rect.x + icon.rect.width / 2, want[i].x, 1e-3);
+        EXPECT_NEAR(icon.rect.y + icon.rect.height / 2, want[i].y, 1e-3);
+        EXPECT_GE(icon.rect.x, 100);
+        EXPECT_LE(icon.rect.x + icon.rect.width, 300);
+    }
     EXPECT_TRUE(map.Quads({0, 0, 0, 0}).empty());
 }
 

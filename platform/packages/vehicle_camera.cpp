@@ -1,10 +1,12 @@
 #include "platform/packages/vehicle_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics.h"
 
 namespace bb {
 namespace {
@@ -42,10 +44,24 @@ Vector3 VehicleCamera::ViewTarget() const {
     return car.position() + car.forward() * v.ahead + math::kUp * 1.0f;
 }
 
+Vector3 VehicleCamera::Clear(const Vector3& wanted) const {
+    const Vector3 pivot = playerVehicle->position() + math::kUp * pivotHeight;
+    const Vector3 way = wanted - pivot;
+    const float length = glm::length(way);
+    if (!(length > 1e-4f)) return wanted;
+    const Vector3 dir = way / length;
+    RaycastHit hit;
+    if (!Physics::SphereCast(pivot, collisionRadius, dir, length, hit, playerVehicle.get()))
+        return wanted;
+    return pivot + dir * std::max(0.0f, hit.distance - 0.05f);
+}
+
 void VehicleCamera::Snap() {
     if (!playerVehicle) return;
-    transform().SetPosition(ViewPosition());
-    transform().SetRotation(math::LookRotation(ViewTarget() - ViewPosition()));
+    const Vector3 at = Clear(ViewPosition());
+    transform().SetPosition(at);
+    const Vector3 look = ViewTarget() - at;
+    if (glm::length(look) > 1e-4f) transform().SetRotation(math::LookRotation(look));
     snapped_ = true;
 }
 
@@ -56,7 +72,8 @@ void VehicleCamera::LateUpdate() {
         return;
     }
     const float t = 1 - std::exp(-smoothness * static_cast<float>(Time::deltaTime));
-    const Vector3 at = glm::mix(transform().position(), ViewPosition(), t);
+    // The eased spot is swept for too: easing out from behind a wall must not pass into it.
+    const Vector3 at = Clear(glm::mix(transform().position(), ViewPosition(), t));
     transform().SetPosition(at);
     const Vector3 look = ViewTarget() - at;
     if (glm::length(look) > 1e-4f)
@@ -67,6 +84,8 @@ BB_REGISTER(VehicleCamera, "VehicleCamera") {
     type.State("playerVehicle", &VehicleCamera::playerVehicle);
     type.Field("viewCount", &VehicleCamera::viewCount);
     type.Field("smoothness", &VehicleCamera::smoothness);
+    type.Field("pivotHeight", &VehicleCamera::pivotHeight);
+    type.Field("collisionRadius", &VehicleCamera::collisionRadius);
     type.State("cameraSwitchView", &VehicleCamera::cameraSwitchView);
     type.Op("SetPlayerVehicle", &VehicleCamera::SetPlayerVehicle);
     type.Op("ChangeCamera", &VehicleCamera::ChangeCamera);

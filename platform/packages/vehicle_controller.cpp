@@ -25,6 +25,16 @@ void VehicleController::StartEngine() {
 
 void VehicleController::Act(GameObject*) {}
 
+namespace {
+// The steering keys held: 1 right, -1 left, 0 neither or both.
+float SteeringKeys() {
+    float keys = 0;
+    if (Input::GetKey("D") || Input::GetKey("Right")) keys += 1;
+    if (Input::GetKey("A") || Input::GetKey("Left")) keys -= 1;
+    return keys;
+}
+}  // namespace
+
 void VehicleController::ReadInput() {
     if (aiDriving) {
         throttle = std::clamp(aiThrottle, 0.0f, 1.0f);
@@ -36,30 +46,35 @@ void VehicleController::ReadInput() {
     const bool down = Input::GetKey("S") || Input::GetKey("Down") || brakeHeld;
     throttle = up ? 1.0f : 0.0f;
     brake = down ? 1.0f : 0.0f;
-    float keys = 0;
-    if (Input::GetKey("D") || Input::GetKey("Right")) keys += 1;
-    if (Input::GetKey("A") || Input::GetKey("Left")) keys -= 1;
     const VehicleSettings& settings = VehicleSettings::Instance();
-    float touch = 0;
-    if (settings.steerByTilt)
-        touch = settings.tilt;
-    else if (settings.steeringWheel)
-        touch = settings.wheel;
-    else
-        touch = (rightHeld ? 1.0f : 0.0f) - (leftHeld ? 1.0f : 0.0f);
-    // The keys always work, so a keyboard can take over from a phone's tilt.
-    steer = std::clamp(keys != 0 ? keys : touch, -1.0f, 1.0f);
+    float wanted = 0;
+    if (settings.steerByTilt) {
+        wanted = settings.tilt + lean;
+    } else if (settings.steeringWheel) {
+        wanted = settings.wheel;
+    } else {
+        const float keys = SteeringKeys();
+        wanted = keys != 0 ? keys : (rightHeld ? 1.0f : 0.0f) - (leftHeld ? 1.0f : 0.0f);
+    }
+    steer = std::clamp(wanted, -1.0f, 1.0f);
+}
+
+void VehicleController::Lean(float dt) {
+    const float target = VehicleSettings::Instance().steerByTilt ? SteeringKeys() : 0.0f;
+    const float step = tiltRate * dt;
+    lean = target > lean ? std::min(target, lean + step) : std::max(target, lean - step);
 }
 
 void VehicleController::FixedUpdate() {
     auto rb = body();
     if (!rb) return;
+    const float dt = static_cast<float>(Time::deltaTime);
+    Lean(dt);
     ReadInput();
     if (!(canControl || aiDriving) || !engineRunning) {
         throttle = brake = steer = 0;
         return;
     }
-    const float dt = static_cast<float>(Time::deltaTime);
     const Vector3 forward = transform().forward();
     const Vector3 right = transform().right();
     const float along = glm::dot(rb->velocity, forward);
@@ -88,7 +103,7 @@ void VehicleController::FixedUpdate() {
 }
 
 void VehicleController::OnDisable() {
-    throttle = brake = steer = 0;
+    throttle = brake = steer = lean = 0;
 }
 
 BB_REGISTER(VehicleController, "VehicleController") {
@@ -98,12 +113,14 @@ BB_REGISTER(VehicleController, "VehicleController") {
     type.Field("maxSpeed", &VehicleController::maxSpeed);
     type.Field("turnRate", &VehicleController::turnRate);
     type.Field("grip", &VehicleController::grip);
+    type.Field("tiltRate", &VehicleController::tiltRate);
     type.State("canControl", &VehicleController::canControl);
     type.State("engineRunning", &VehicleController::engineRunning);
     type.State("aiDriving", &VehicleController::aiDriving);
     type.State("throttle", &VehicleController::throttle);
     type.State("brake", &VehicleController::brake);
     type.State("steer", &VehicleController::steer);
+    type.State("lean", &VehicleController::lean);
     type.Op("StartEngine", &VehicleController::StartEngine);
     type.Op("Act", &VehicleController::Act);
     type.Op("GasDown", &VehicleController::GasDown);

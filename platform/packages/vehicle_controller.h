@@ -5,10 +5,11 @@
 // sideways slide. It only drives while it may be controlled and its engine runs; switched off,
 // it applies no force at all, which is how a scripted stop halts a chased car.
 //
-// Input comes from the keys (W/S/A/D or the arrows), from the on-screen pedals and steering
-// buttons (operations bound to their press and release), from the device's tilt or the
-// on-screen wheel when the shared settings say so, and from an AI driver, which overrides the
-// player's input while it holds the car.
+// Input comes from the keys (W/S/A/D or the arrows), from the on-screen pedals, and from an AI
+// driver, which overrides the player's input while it holds the car. How the player steers is
+// the shared settings' steering mode: the on-screen steering buttons (the keys A/D and the arrows
+// act as those buttons), the device's tilt (on a desktop the keys lean a stand-in device, so
+// the steering builds up and levels out as a tilted phone's would), or the on-screen wheel.
 #include "platform/core/engine.h"
 #include "platform/physics/rigidbody.h"
 
@@ -20,8 +21,9 @@ class VehicleController : public Behaviour {
     float brakeDeceleration = 14;
     float reverseSpeed = 5;  // the brake backs up a standing car to at most this
     float maxSpeed = 30;
-    float turnRate = 70;  // degrees per second at full lock, once moving briskly
-    float grip = 6;       // how fast sideways slide dies away, per second
+    float turnRate = 70;    // degrees per second at full lock, once moving briskly
+    float grip = 6;         // how fast sideways slide dies away, per second
+    float tiltRate = 2.5f;  // how fast a held key leans the stand-in device, full lock per second
 
     bool canControl = false;
     bool engineRunning = false;
@@ -41,6 +43,8 @@ class VehicleController : public Behaviour {
     float throttle = 0;
     float brake = 0;
     float steer = 0;
+    // The keys' lean of the stand-in device while steering by tilt, -1..1.
+    float lean = 0;
 
     float speed() const;
     Ref<Rigidbody> body() const;
@@ -59,6 +63,9 @@ class VehicleController : public Behaviour {
 
     // Reads the player's controls into throttle, brake and steer.
     void ReadInput();
+    // Moves the keys' lean `dt` seconds on towards the keys held (back to level when none are,
+    // or when the mode is not tilting).
+    void Lean(float dt);
     void FixedUpdate() override;
     void OnDisable() override;
 };

@@ -6,6 +6,7 @@
 #include "platform/packages/vehicle_controller.h"
 #include "platform/packages/vehicle_pedal.h"
 #include "platform/packages/vehicle_settings.h"
+#include "platform/packages/vehicle_steering_controls.h"
 #include "platform/packages/vehicle_steering_wheel.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_tree.h"
@@ -92,6 +93,38 @@ TEST_F(VehicleControlsTest, WheelTurnsWithASidewaysPullAndSpringsBack) {
     Frames(1);
     car().ReadInput();
     EXPECT_EQ(car().steer, 0);
+}
+
+// Only the chosen mode's steering is on the screen; a left button held as the mode changes to the
+// wheel lets go.
+TEST_F(VehicleControlsTest, TheScreenShowsTheSteeringOfTheChosenMode) {
+    auto& shown = Obj("C").AddComponent<VehicleSteeringControls>();
+    shown.buttons = {&Obj("C/Left"), &Obj("C/Right")};
+    shown.wheel = &Obj("C/Wheel");
+    const Vector2 left = At("Left");
+    events->PointerDown(left.x, left.y);
+    struct Case {
+        const char* mode;
+        bool tilt, wheel;
+        bool buttonsShown, wheelShown;
+    } cases[] = {{"buttons", false, false, true, false},
+                 {"wheel", false, true, false, true},
+                 {"tilt", true, false, false, false},
+                 {"tilt and wheel", true, true, false, false},
+                 {"buttons again", false, false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        VehicleSettings::Instance().steerByTilt = c.tilt;
+        VehicleSettings::Instance().steeringWheel = c.wheel;
+        Frames(1);
+        EXPECT_EQ(Obj("C/Left").activeSelf(), c.buttonsShown);
+        EXPECT_EQ(Obj("C/Right").activeSelf(), c.buttonsShown);
+        EXPECT_EQ(Obj("C/Wheel").activeSelf(), c.wheelShown);
+        if (!c.buttonsShown) {
+            EXPECT_FALSE(car().leftHeld);
+        }
+    }
+    EXPECT_TRUE(Obj("C/Gas").activeSelf()) << "the pedals stay in every mode";
 }
 
 }  // namespace

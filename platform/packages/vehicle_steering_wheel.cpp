@@ -10,6 +10,7 @@ namespace bb {
 void VehicleSteeringWheel::Set(float value) {
     turn = std::clamp(value, -1.0f, 1.0f);
     VehicleSettings::Instance().wheel = turn;
+    if (knob) knob->anchoredPosition.x = turn * knobTravel;
 }
 
 void VehicleSteeringWheel::OnPointerDown(PointerEventData& data) {
@@ -32,6 +33,8 @@ void VehicleSteeringWheel::OnDisable() {
 BB_REGISTER(VehicleSteeringWheel, "VehicleSteeringWheel") {
     type.Field("range", &VehicleSteeringWheel::range);
     type.State("turn", &VehicleSteeringWheel::turn);
+    type.Field("knob", &VehicleSteeringWheel::knob);
+    type.Field("knobTravel", &VehicleSteeringWheel::knobTravel);
 }
 
 }  // namespace bb

@@ -103,11 +103,38 @@ TEST_F(VehicleTest, SteeringFollowsTheModeTheSettingsChose) {
         car().ReadInput();
         EXPECT_FLOAT_EQ(car().steer, c.steer);
     }
-    // The keys steer whatever the mode, so a keyboard can take over.
-    Input::QueueKey("D", true);
-    Frames(1);
-    car().ReadInput();
-    EXPECT_FLOAT_EQ(car().steer, 1);
+}
+
+// The same key held for the same time: the buttons' mode turns at full lock at once, tilting
+// leans into the turn and levels out after the key is let go, the wheel's mode leaves steering
+// to the wheel.
+TEST_F(VehicleTest, TheSteeringKeysActAsTheModesControl) {
+    struct Case {
+        const char* mode;
+        bool tilt, wheel;
+        float at0_2s, at0_6s, released0_2s;
+    } cases[] = {
+        {"buttons", false, false, 1, 1, 0},
+        {"tilt", true, false, 0.5f, 1, 0.5f},
+        {"wheel", false, true, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        LoadCar();
+        car().canControl = true;
+        car().StartEngine();
+        VehicleSettings& s = VehicleSettings::Instance();
+        s.steerByTilt = c.tilt;
+        s.steeringWheel = c.wheel;
+        Input::QueueKey("D", true);
+        Frames(12);
+        EXPECT_NEAR(car().steer, c.at0_2s, 0.06f);
+        Frames(24);
+        EXPECT_NEAR(car().steer, c.at0_6s, 0.06f);
+        Input::QueueKey("D", false);
+        Frames(12);
+        EXPECT_NEAR(car().steer, c.released0_2s, 0.06f);
+    }
 }
 
 TEST_F(VehicleTest, SettingsStartWithTheKeyboardDefaults) {
@@ -189,6 +216,47 @@ TEST_F(VehicleTest, ChaseCameraOpensOnTheFirstViewAndEasesAfterTheCar) {
     EXPECT_LT(gap, 20);
     Frames(180);
     EXPECT_LT(glm::length(Obj("Cam").transform().position() - cam.ViewPosition()), 0.1f);
+}
+
+// The chase camera rests 7 m behind and 3.2 m above the car; a wall 4 m behind it (near face at
+// z = -3.5) or a tree crown over the way must keep it on the car's side, whether it starts there or
+// eases in; a wall off to the side leaves it alone, and with the way clear it goes back out.
+TEST_F(VehicleTest, ChaseCameraBehindAWallIsPulledInFrontOfIt) {
+    struct Case {
+        const char* what;
+        const char* obstacle;
+        float maxBack;
+    };
+    const Case cases[] = {
+        {"wall behind", R"("position": [0, 3, -4] }, "components": [ { "type": "BoxCollider",
+            "fields": { "size": [20, 8, 1] } } ])",
+         3.5f},
+        {"wall to the side", R"("position": [10, 3, -4] }, "components": [ { "type": "BoxCollider",
+            "fields": { "size": [4, 8, 1] } } ])",
+         7.01f},
+        {"tree crown", R"("position": [0, 3.5, -4] }, "components": [ { "type": "SphereCollider",
+            "fields": { "radius": 1.5 } } ])",
+         4.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(std::string(R"({ "scene": "Wall", "objects": [
+          { "name": "Car", "components": [ { "type": "BoxCollider", "fields": { "size": [2, 1, 4] } } ] },
+          { "name": "Obstacle", "transform": { )") +
+             c.obstacle + R"( },
+          { "name": "Cam", "components": [ { "type": "VehicleCamera" }, { "type": "Camera" } ] } ] })");
+        auto& cam = Get<VehicleCamera>("Cam");
+        cam.SetPlayerVehicle(&Obj("Car"));
+        Transform& at = Obj("Cam").transform();
+        Frames(1);
+        EXPECT_GT(at.position().z, -c.maxBack) << "placed at the start";
+        Frames(120);
+        EXPECT_GT(at.position().z, -c.maxBack) << "after settling";
+        EXPECT_GT(at.position().y, 1.0f) << "above the car, not in the ground";
+        Destroy(Obj("Obstacle"));
+        Frames(240);
+        EXPECT_NEAR(at.position().z, -7, 0.05f) << "back out with the way clear";
+    }
 }
 
 TEST_F(VehicleTest, DashboardShowsTheAttachedCarsSpeed) {

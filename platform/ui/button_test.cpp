@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/audio.h"
 #include "platform/core/application.h"
 #include "platform/core/registry.h"
 #include "platform/ui/canvas.h"
@@ -113,6 +114,37 @@ TEST_F(ButtonTest, AButtonOutOfUseIgnoresClicks) {
             }
         }
     }
+}
+
+// A press is heard once: the tap when its handlers are silent, only their own sound when they
+// play one, nothing when the press does not reach the button.
+TEST_F(ButtonTest, EachPressIsHeardOnce) {
+    const AudioClip tap = AudioClip::FromFile("sounds/tap.wav", "");
+    const AudioClip own = AudioClip::FromFile("sounds/own.wav", "");
+    struct Case {
+        const char* what;
+        bool ownSound, usable, tap;
+        size_t taps, owns;
+    };
+    const Case cases[] = {
+        {"silent handler", false, true, true, 1, 0},
+        {"handler with its own sound", true, true, true, 0, 1},
+        {"out of use", false, false, true, 0, 0},
+        {"tap turned off", false, true, false, 0, 0},
+    };
+    Button::tapSound = tap;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build();
+        if (c.ownSound) button().onClick.AddListener([&] { Audio::PlayOneShot("Rec", own); });
+        button().interactable = c.usable;
+        button().tap = c.tap;
+        Audio::ClearRequests();
+        Pointer::Click(Obj("C/B"));
+        EXPECT_EQ(Audio::Count("PlayOneShot", "sounds/tap.wav"), c.taps);
+        EXPECT_EQ(Audio::Count("PlayOneShot", "sounds/own.wav"), c.owns);
+    }
+    Button::tapSound = {};
 }
 
 TEST_F(ButtonTest, PressedColourWhileHeld) {

@@ -201,15 +201,15 @@ bool EventSystem::Click(GameObject& target) {
     // Not UI (a 3D object that takes clicks): nothing is drawn over it here, so it gets the click.
     if (!ui::IsUnderCanvas(target)) return SendClick(&target) > 0;
     if (!ui::IsShown(target)) return false;
-    const Vector2 at = ui::RectOf(target).center();
+    const Vector2 at = ui::DrawnCentreOf(target);
     Press(kScriptPointer, at);
     return Release(kScriptPointer, at).clicked;
 }
 
 bool EventSystem::Drag(GameObject& from, GameObject& to) {
     if (!ui::IsShown(from) || !ui::IsUnderCanvas(from)) return false;
-    const Vector2 a = ui::RectOf(from).center();
-    const Vector2 b = ui::RectOf(to).center();
+    const Vector2 a = ui::DrawnCentreOf(from);
+    const Vector2 b = ui::DrawnCentreOf(to);
     Press(kScriptPointer, a);
     for (int i = 1; i < kDragSteps; ++i)
         MoveTo(kScriptPointer, a + (b - a) * (static_cast<float>(i) / kDragSteps));
@@ -218,7 +218,7 @@ bool EventSystem::Drag(GameObject& from, GameObject& to) {
 
 bool EventSystem::Hold(GameObject& target) {
     if (!ui::IsShown(target) || !ui::IsUnderCanvas(target)) return false;
-    Press(kHoldPointer, ui::RectOf(target).center());
+    Press(kHoldPointer, ui::DrawnCentreOf(target));
     return true;
 }
 

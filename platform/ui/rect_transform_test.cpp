@@ -77,5 +77,50 @@ TEST_F(RectTransformTest, ScreenAndLocalPositionsMoveThePivot) {
     ExpectNear(badge.localPosition(), Vector2(10, 20));
 }
 
+// A 200x100 bar in the middle of the screen with a 20x20 knob on its right end; the bar's pivot
+// is its centre or its left end. Turned a quarter anticlockwise (z +90), the knob is carried up
+// above the pivot, and the pointer hits what is drawn, not the unturned rectangle.
+TEST_F(RectTransformTest, ATurnedElementCarriesItsChildrenAndIsHitWhereItIsDrawn) {
+    struct Case {
+        float pivotX;
+        Vector2 knob;       // the knob's centre as drawn
+        Vector2 hit, miss;  // a point inside only the turned bar, one inside only the unturned
+    } cases[] = {{0.5f, {640, 260}, {640, 440}, {700, 360}},
+                 {0.0f, {540, 160}, {540, 220}, {700, 360}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pivotX);
+        Load(
+            std::string(
+                R"({ "scene": "T", "objects": [ { "name": "C", "components": [ { "type": "Canvas" } ],
+          "children": [ { "name": "Bar", "components": [ { "type": "RectTransform", "fields": {
+              "pivot": [)") +
+            std::to_string(c.pivotX) + R"(, 0.5], "anchoredPosition": [)" +
+            std::to_string(c.pivotX == 0 ? -100 : 0) +
+            R"(, 0], "sizeDelta": [200, 100] } }, { "type": "Image" } ],
+            "children": [ { "name": "Knob", "components": [ { "type": "RectTransform", "fields": {
+                "anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "sizeDelta": [20, 20] } },
+                { "type": "Image" } ] } ] } ] } ] })");
+        auto elementOf = [](const char* name) {
+            for (const UiElement& e : ui::Elements())
+                if (e.object->name() == name) return e;
+            return UiElement{};
+        };
+        // Unturned, nothing moves: the drawer keeps such quads on their exact pixels.
+        EXPECT_TRUE(elementOf("Knob").turn.none());
+        EXPECT_EQ(ui::Raycast(c.miss), &Obj("C/Bar"));
+
+        Obj("C/Bar").transform().SetLocalEulerAngles({0, 0, 90});
+        const UiElement bar = elementOf("Bar"), knob = elementOf("Knob");
+        EXPECT_EQ(bar.rect, (ScreenRect{540, 310, 200, 100})) << "the layout itself does not turn";
+        EXPECT_NEAR(bar.turn.angle, -1.5707963f, 1e-5f);
+        EXPECT_NEAR(knob.turn.angle, bar.turn.angle, 1e-5f);
+        ExpectNear(knob.turn.Apply(knob.rect.center()), c.knob);
+        EXPECT_EQ(ui::Raycast(c.hit), &Obj("C/Bar"));
+        EXPECT_EQ(ui::Raycast(c.miss), nullptr);
+        EXPECT_EQ(ui::Raycast(c.knob), &Obj("C/Bar/Knob"));
+        ExpectNear(ui::DrawnCentreOf(Obj("C/Bar/Knob")), c.knob);
+    }
+}
+
 }  // namespace
 }  // namespace bb

@@ -1,10 +1,13 @@
 import sys; sys.path.insert(0, __import__("os").path.dirname(__file__))
 from level_parts import *
+from people import give_clips, model
 n = 10
 friend_anim = anim(["yoga", "yoga1", "situps", "push", "circle", "Belly", "Idle"],
                    {"yoga": "Yoga", "yoga1": "Yoga1", "situps": "Situps", "push": "Pushups", "circle": "Circles", "Belly": "Belly"})
-friends = [mesh(f"Friend{i}", (-3 + 2 * i, 1, 2), (0.8, 1, 0.8), "capsule", c, oid=f"level10_friend{i}", extra=[friend_anim])
-           for i, c in ((1, (0.3, 0.6, 1)), (2, (1, 0.4, 0.5)), (3, (0.4, 0.9, 0.4)))]
+friends = [{"id": f"level10_friend{i}", "name": f"Friend{i}",
+            "transform": {"position": [-3 + 2 * i, 1, 2], "rotation": [0, 0, 0], "scale": [0.8, 1, 0.8]},
+            "components": [give_clips(friend_anim)], "children": [model(m, -1.0, (0.8, 1, 0.8), tint=c)]}
+           for i, m, c in ((1, "pedestrian", (0.8, 0.9, 1)), (2, "teacher", (1, 0.85, 0.9)), (3, "pedestrian", (0.9, 1, 0.85)))]
 gym = {"name": "Gym", "children": [
     mesh("Floor", (0, 0.02, 0), (14, 0.04, 10), "cube", (0.55, 0.4, 0.3)),
     mesh("Mat1", (-3, 0.06, 2), (1.2, 0.04, 2), "cube", (0.2, 0.5, 0.9)),

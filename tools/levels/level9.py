@@ -1,5 +1,6 @@
 import sys; sys.path.insert(0, __import__("os").path.dirname(__file__))
 from level_parts import *
+from people import model
 n = 9
 def houses(i, colors):
     return {"id": f"level9_houses{i}", "name": f"Houses{i}", "active": i == 0, "children": [
@@ -10,7 +11,7 @@ street = {"id": "level9_street", "name": "Street", "components": [
                  houses(2, [(0.95, 0.6, 0.7), (1, 0.85, 0.3)])]}
 costumes = [{"asset": "materials/dancer_costume.json"}, {"asset": "materials/dancer_costume2.json"}]
 dancers = [{"name": f"Dancer{i}", "transform": {"position": [-6 + 3 * i, 1, 9], "scale": [0.8, 1, 0.8]},
-            "components": [{"type": "MeshRenderer", "fields": {"mesh": "capsule", "material": costumes[i % 2]}}]}
+            "children": [model("pedestrian", -1.0, (0.8, 1, 0.8), clip="talk", material=costumes[i % 2])]}
            for i in range(5)]
 day = {"id": "level9_day", "name": "EmptyStage", "children": [
     mesh("Boards", (0, 0.3, 5), (8, 0.6, 5), "cube", (0.45, 0.35, 0.3)),

@@ -1,0 +1,12 @@
+#pragma once
+// Takes the on-screen controls away once, when it starts; what shows them later stands.
+#include "platform/core/engine.h"
+
+namespace brumbolt {
+
+class forbtnslidercheck : public bb::Behaviour {
+  public:
+    void Start() override;
+};
+
+}  // namespace brumbolt
