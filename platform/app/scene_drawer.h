@@ -5,9 +5,12 @@
 //
 // The software renderer a phone-sized budget is measured on spends its time shading pixels, so
 // the frame is built to shade few: renderers outside the view are left out, opaque ones are
-// drawn nearest first so hidden pixels fail the depth test before shading, the sky fills only
-// what nothing covers, and untextured materials skip the texture fetch. Renderers sharing a mesh
-// and a look go out in one instanced draw (the city's trees, buildings and traffic).
+// drawn nearest first so hidden pixels fail the depth test before shading, floors (the ground,
+// the roads on it) after what stands on them, the sky fills only what nothing covers, and
+// untextured materials skip the texture fetch. It runs both sides of a branch and a loop's body
+// once more than it counts for every pixel, so what varies by draw is a program of its own.
+// Renderers sharing a mesh and a look go out in one instanced draw (the city's trees, buildings and
+// traffic).
 #include <map>
 #include <memory>
 #include <optional>
