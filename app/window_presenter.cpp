@@ -104,8 +104,10 @@ WindowPresenter::~WindowPresenter() {
 
 void WindowPresenter::Draw() {
     if (!ready_) return;
-    scene_.Draw(engine_.scene(), window_.width(), window_.height());
     const int w = window_.width(), h = window_.height();
+    // The UI is recorded first and drawn after the scene, so a screen that stands still can be
+    // copied from the last frame instead.
+    ui_.quads().StartRecording();
     // The map and the fader go over the HUD and under the popups.
     ui_.Draw(scene_, w, h, [&] {
         DrawMinimaps(ui_, w, h);
@@ -114,6 +116,10 @@ void WindowPresenter::Draw() {
     DrawGuiLabels();
     DrawAdvert();
     DrawToast();
+    const auto calls = ui_.quads().StopRecording();
+    frame_.Draw(
+        scene_.PlainBackdrop(), [&] { scene_.Draw(engine_.scene(), w, h); }, ui_.quads(), calls, w,
+        h);
 }
 
 // What OnGUI hooks asked for this frame (the vehicle's keyboard hint).

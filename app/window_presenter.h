@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/frame_cache.h"
 #include "platform/app/mixer_audio.h"
 #include "platform/app/scene_drawer.h"
 #include "platform/app/ui_drawer.h"
@@ -29,6 +30,7 @@ class WindowPresenter : public System {
     std::string assetsDir_;
     SceneDrawer scene_;
     UiDrawer ui_;
+    FrameCache frame_;
     std::unique_ptr<MixerAudio> audio_;  // none offscreen: nobody is there to hear it
     bool ready_ = false;
 };

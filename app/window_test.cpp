@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "tests/picture.h"
@@ -15,12 +16,11 @@ using test::Picture;
 using test::Pixel;
 
 int RunShot(const std::string& file, const std::string& more = "",
-            const std::string& scene = "Shot") {
+            const std::string& scene = "Shot", const std::string& seconds = "0.2") {
     const test::TempDir data{"brumbolt-window"};  // each run starts from an empty store
-    std::string cmd = std::string(BB_BRUMBOLT) + " --screenshot " + file +
-                      " --seconds 0.2 --assets " + BB_SOURCE_DIR +
-                      "/tests/fixtures/window --scene " + scene + " --data-dir " + data.str() +
-                      " " + more + " > /dev/null 2>&1";
+    std::string cmd = std::string(BB_BRUMBOLT) + " --screenshot " + file + " --seconds " + seconds +
+                      " --assets " + BB_SOURCE_DIR + "/tests/fixtures/window --scene " + scene +
+                      " --data-dir " + data.str() + " " + more + " > /dev/null 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -48,6 +48,32 @@ TEST(Window, ScreenshotShowsTheSceneAndTheUiOverIt) {
     for (int x = 560; x < 720; ++x)
         if (Pixel p = pic.At(x, 560); p.r > 200 && p.g > 200 && p.b > 200) ++white;
     EXPECT_GT(white, 5) << "the label's letters";
+}
+
+// A screen that stands still is copied from frame to frame; what changes on it must still show,
+// and show no longer once it changed back.
+TEST(Window, AStillScreenShowsWhatChangesOnIt) {
+    struct Case {
+        const char* script;
+        int knobBlue;  // the button's tint: pressed darkens it
+    } cases[] = {{"", 255},
+                 {"at 0.3 press Canvas/Knob\n", 200},
+                 {"at 0.3 press Canvas/Knob\nat 0.6 release Canvas/Knob\n", 255}};
+    const test::TempDir dir{"brumbolt-still"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string script = (dir / "script.txt").string(),
+                          file = (dir / "still.png").string();
+        std::ofstream(script) << c.script;
+        ASSERT_EQ(RunShot(file, "--script " + script, "Still", "1"), 0);
+        Picture pic(file);
+        ASSERT_TRUE(pic.ok()) << pic.error();
+        EXPECT_NEAR(pic.At(640, 360).b, c.knobBlue, 3);
+        const Pixel backdrop = pic.At(400, 600), corner = pic.At(60, 60);
+        EXPECT_GT(backdrop.r, 200);
+        EXPECT_LT(backdrop.b, 80);
+        EXPECT_GT(corner.g, 180);
+    }
 }
 
 // A covered screen (the fader's red) hides the HUD's white banner but not the green popup: the

@@ -1,5 +1,5 @@
 // Frames per second of the game's window, offscreen at 1280x720 on the software renderer
-// (LP_NUM_THREADS=2 unless set): scene "1" on each playable level and the front-end scenes,
+// (LP_NUM_THREADS=2 unless set): scene "1" on every level there is and the front-end scenes,
 // each the median of a few runs of `brumbolt --bench-frames`, against the frame budget, with the
 // processor time a frame took on all threads (steadier than the wall clock on a shared machine).
 //
@@ -50,17 +50,22 @@ int main(int argc, char** argv) {
                      "[--program PATH]\n");
         return 2;
     }
-    if (cases.empty())
-        cases = {{"1", 1, 60},
-                 {"1", 2, 60},
-                 {"1", 3, 60},
-                 {"Menu", 1, 120},
-                 {"levelselecion", 1, 120},
-                 {"select_map", 1, 120},
-                 {"characterselection", 1, 120},
-                 // The loading screen hands over to scene "1" within a second: its run is mostly
-                 // the level's frames, so it has the level's budget.
-                 {"Loading", 1, 60}};
+    if (cases.empty()) {
+        // Every level that exists: their files are numbered from 1 without a gap.
+        for (int level = 1;
+             std::filesystem::exists(std::string(BB_SOURCE_DIR) + "/assets/templates/levels/level" +
+                                     std::to_string(level) + ".json");
+             ++level)
+            cases.push_back({"1", level, 60});
+        cases.insert(cases.end(),
+                     {{"Menu", 1, 120},
+                      {"levelselecion", 1, 120},
+                      {"select_map", 1, 120},
+                      {"characterselection", 1, 120},
+                      // The loading screen hands over to scene "1" within a second: its run is
+                      // mostly the level's frames, so it has the level's budget.
+                      {"Loading", 1, 60}});
+    }
     DefaultRendererThreads();
     std::printf("%ld frames a run, median of %d, LP_NUM_THREADS=%s\n", frames, runs,
                 std::getenv("LP_NUM_THREADS"));

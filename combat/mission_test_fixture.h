@@ -13,16 +13,6 @@ namespace bb::test {
 
 class MissionTest : public LevelTest {
   protected:
-    // The level scene with `objects` (a JSON list) added at its top, then play begun.
-    void OpenWith(const std::string& objects) {
-        std::ifstream in(FixtureDir() + "/level/scenes/1.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        auto scene = nlohmann::json::parse(text.str());
-        for (auto& o : nlohmann::json::parse(objects)) scene["objects"].push_back(o);
-        Load(scene.dump());
-        Play();
-    }
     // A collider of the given tag, as a body whose volume touches a trigger.
     Collider& Body(const std::string& tag) {
         GameObject& o = *GameObject::Create("Body " + tag);

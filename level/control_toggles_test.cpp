@@ -2,10 +2,6 @@
 // and the pointer lock, on the small level scene played from OK on.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-
 #include "level/level_test_fixture.h"
 #include "platform/core/application.h"
 
@@ -14,16 +10,6 @@ namespace {
 
 class ControlTogglesTest : public LevelTest {
   protected:
-    // The level scene with `objects` (a JSON list) added at its top, then play begun.
-    void OpenWith(const std::string& objects) {
-        std::ifstream in(FixtureDir() + "/level/scenes/1.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        auto scene = nlohmann::json::parse(text.str());
-        for (auto& o : nlohmann::json::parse(objects)) scene["objects"].push_back(o);
-        Load(scene.dump());
-        Play();
-    }
     bool ControlsShown() { return Shown("PlayerControls") && Active("HUD/PauseButton"); }
 };
 

@@ -4,6 +4,9 @@
 // "Smash it" up for 3 s) and a finger on its UI. Open loads the scene; its components start on
 // the first frame, so a test can change the level's configuration in between.
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,16 @@ class LevelTest : public EngineTest {
         Until([&] { return Obj("PopCanvas/StartOK").activeInHierarchy(); });
         Tap("PopCanvas/StartOK");
         Frames(1);
+    }
+    // The level scene with `objects` (a JSON list) added at its top, then play begun.
+    void OpenWith(const std::string& objects) {
+        std::ifstream in(FixtureDir() + "/level/scenes/1.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        auto scene = nlohmann::json::parse(text.str());
+        for (auto& o : nlohmann::json::parse(objects)) scene["objects"].push_back(o);
+        Load(scene.dump());
+        Play();
     }
 
     LevelManager& level() { return Get<LevelManager>("LevelManager"); }

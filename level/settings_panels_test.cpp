@@ -36,12 +36,9 @@ class CharacterPanelTest : public LevelTest {
     // The level scene with the panel's canvas added: a coin display, the button that opens
     // the panel and the panel with its select button; the rest is the level's HUD.
     void Open() {
-        std::ifstream in(FixtureDir() + "/level/scenes/1.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        auto scene = nlohmann::json::parse(text.str());
-        scene["objects"].push_back(nlohmann::json::parse(
-            R"({ "id": "parade", "name": "Parade",
+        OpenWith(std::string("[") +
+                 (
+                     R"({ "id": "parade", "name": "Parade",
             "components": [ { "type": "Canvas" }, { "type": "charactercanvon", "fields": {
                 "panel": { "ref": "panel" }, "popoupcanv": { "ref": "hud_pop" },
                 "timee": { "ref": "hud_timer_panel" }, "pausebtn": { "ref": "hud_pause" },
@@ -49,13 +46,12 @@ class CharacterPanelTest : public LevelTest {
                 "coinimage": { "ref": "coins" } } } ],
             "children": [
               { "id": "coins", "name": "Coins", "components": [ { "type": "RectTransform" } ] },
-              )" +
-            Press("Costume", "[400, 200]", "parade", "charactercanvon", "shopbtn") +
-            R"(,
+              )" + Press("Costume", "[400, 200]", "parade", "charactercanvon", "shopbtn") +
+                     R"(,
               { "id": "panel", "name": "Panel", "active": false, "children": [ )" +
-            Press("Select", "[0, -200]", "parade", "charactercanvon", "slectbtnfn") + " ] } ] }"));
-        Load(scene.dump());
-        Play();
+                     Press("Select", "[0, -200]", "parade", "charactercanvon", "slectbtnfn") +
+                     " ] } ] }") +
+                 "]");
     }
     bool ControlsShown() { return Shown("PlayerControls") && Active("HUD/PauseButton"); }
 };

@@ -3,6 +3,7 @@
 #include <fribidi.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace bb::bidi {
 namespace {
@@ -82,11 +83,13 @@ Line Reorder(const std::string& paragraph) {
     }
     // From the highest level down to the lowest odd one, every stretch at that level or above
     // turns round.
-    FriBidiLevel top = 0, lowestOdd = 255;
+    // (The lowest odd level is the line's lowest level rounded up to odd.)
+    int top = 0, lowest = std::numeric_limits<int>::max();
     for (const Piece& p : pieces) {
-        top = std::max(top, p.level);
-        if (p.level % 2) lowestOdd = std::min(lowestOdd, p.level);
+        top = std::max<int>(top, p.level);
+        lowest = std::min<int>(lowest, p.level);
     }
+    const int lowestOdd = lowest | 1;
     for (int level = top; level >= lowestOdd && level > 0; --level) {
         for (size_t i = 0; i < pieces.size();) {
             if (pieces[i].level < level) {

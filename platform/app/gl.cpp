@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 namespace bb::gl {
 
@@ -65,8 +66,22 @@ GLuint WhiteTexture() {
     return id;
 }
 
+namespace {
+std::unordered_map<GLuint, uint64_t>& Serials() {
+    static std::unordered_map<GLuint, uint64_t> serials;
+    return serials;
+}
+}  // namespace
+
+uint64_t TextureSerial(GLuint id) {
+    const auto it = Serials().find(id);
+    return it == Serials().end() ? 0 : it->second;
+}
+
 Texture::~Texture() {
-    if (id) glDeleteTextures(1, &id);
+    if (!id) return;
+    Serials().erase(id);
+    glDeleteTextures(1, &id);
 }
 
 bool Texture::FromSurface(SDL_Surface* s) {
@@ -80,6 +95,8 @@ bool Texture::FromSurface(SDL_Surface* s) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  rgba->pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    static uint64_t uploads = 0;
+    Serials()[id] = ++uploads;
     opaque = true;
     for (int y = 0; y < rgba->h && opaque; ++y) {
         const auto* row = static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch;
@@ -127,7 +144,6 @@ uniform sampler2D tex;
 uniform vec4 color;
 uniform float amount;
 uniform float startAngle;
-uniform int outline;
 uniform vec2 size;
 uniform float radius;
 out vec4 frag;
@@ -147,30 +163,31 @@ float Star(vec2 p, float r, float rf) {
 float Edge() {
     vec2 p = (vLocal - vec2(0.5)) * size;
     float half_ = 0.5 * min(size.x, size.y);
-    if (outline == 1) {
-        float r = min(radius, half_);
-        vec2 q = abs(p) - 0.5 * size + vec2(r);
-        return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    }
-    if (outline == 2) return length(p) - half_;
-    if (outline == 3) {
-        float t = max(3.0, half_ * 0.07);
-        return abs(length(p) - half_ + t) - t;
-    }
-    if (outline == 4) return Star(p * vec2(1.0, 1.0) + vec2(0.0, half_ * 0.08), half_, 0.45);
-    if (outline == 5) {
-        // A triangle with its tip at the top, less a notch cut up into its base.
-        vec2 q = vec2(abs(p.x), p.y);
-        vec2 n = normalize(vec2(2.0 * half_, -0.8 * half_));
-        float sides = dot(q - vec2(0.0, -half_), n);
-        float notch = dot(q - vec2(0.0, half_ * 0.35), n);
-        return max(max(sides, p.y - half_), -notch);
-    }
-    return -1.0;
+#if OUTLINE == 1
+    float r = min(radius, half_);
+    vec2 q = abs(p) - 0.5 * size + vec2(r);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+#elif OUTLINE == 2
+    return length(p) - half_;
+#elif OUTLINE == 3
+    float t = max(3.0, half_ * 0.07);
+    return abs(length(p) - half_ + t) - t;
+#elif OUTLINE == 4
+    return Star(p * vec2(1.0, 1.0) + vec2(0.0, half_ * 0.08), half_, 0.45);
+#else
+    // A triangle with its tip at the top, less a notch cut up into its base.
+    vec2 q = vec2(abs(p.x), p.y);
+    vec2 n = normalize(vec2(2.0 * half_, -0.8 * half_));
+    float sides = dot(q - vec2(0.0, -half_), n);
+    float notch = dot(q - vec2(0.0, half_ * 0.35), n);
+    return max(max(sides, p.y - half_), -notch);
+#endif
 }
 void main() {
+#if OUTLINE
     float cover = clamp(0.5 - Edge(), 0.0, 1.0);
     if (cover <= 0.0) discard;
+#endif
 #if KIND == 2
     vec2 d = vLocal - vec2(0.5);
     float a = atan(d.x, d.y) - startAngle;
@@ -182,14 +199,20 @@ void main() {
 #else
     frag = texture(tex, vUv) * color;
 #endif
+#if OUTLINE
     frag.a *= cover;
+#endif
 })";
 }  // namespace
 
 bool QuadDrawer::Init(std::string& error) {
-    for (int k = 0; k < kKinds; ++k) {
-        const std::string head = "#version 330 core\n#define KIND " + std::to_string(k) + "\n";
-        Variant& v = variants_[k];
+    // A program for each outline: the software renderer would run every outline's test for
+    // every pixel of every quad, the plain box's included.
+    for (int i = 0; i < kKinds * kOutlines; ++i) {
+        const std::string head = "#version 330 core\n#define KIND " +
+                                 std::to_string(i / kOutlines) + "\n#define OUTLINE " +
+                                 std::to_string(i % kOutlines) + "\n";
+        Variant& v = variants_[i];
         if (!v.program.Build((head + kQuadVs).c_str(), (head + kQuadFs).c_str(), error))
             return false;
         v.screen = v.program.Uniform("screen");
@@ -197,7 +220,6 @@ bool QuadDrawer::Init(std::string& error) {
         v.color = v.program.Uniform("color");
         v.amount = v.program.Uniform("amount");
         v.startAngle = v.program.Uniform("startAngle");
-        v.outline = v.program.Uniform("outline");
         v.size = v.program.Uniform("size");
         v.radius = v.program.Uniform("radius");
     }
@@ -218,7 +240,70 @@ bool QuadDrawer::Init(std::string& error) {
     return true;
 }
 
+void QuadDrawer::StartRecording() {
+    calls_.clear();
+    recording_ = true;
+}
+
+std::vector<QuadDrawer::Call> QuadDrawer::StopRecording() {
+    recording_ = false;
+    return std::move(calls_);
+}
+
+void QuadDrawer::Replay(const std::vector<Call>& calls, size_t from, size_t to) {
+    to = std::min(to, calls.size());
+    for (size_t i = from; i-- > 0;) {
+        if (calls[i].kind == Call::Kind::End) break;
+        if (calls[i].kind == Call::Kind::Begin) {
+            BeginNow(calls[i].width, calls[i].height);
+            break;
+        }
+    }
+    for (size_t i = from; i < to; ++i) {
+        const Call& c = calls[i];
+        if (c.kind == Call::Kind::Begin)
+            BeginNow(c.width, c.height);
+        else if (c.kind == Call::Kind::End)
+            EndNow();
+        else
+            DrawNow(c);
+    }
+}
+
 void QuadDrawer::Begin(int width, int height) {
+    if (!recording_) return BeginNow(width, height);
+    Call c;
+    c.kind = Call::Kind::Begin;
+    c.width = width;
+    c.height = height;
+    calls_.push_back(c);
+}
+
+void QuadDrawer::End() {
+    if (!recording_) return EndNow();
+    Call c;
+    c.kind = Call::Kind::End;
+    calls_.push_back(c);
+}
+
+void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, Fill fill,
+                      float amount, int origin, bool textureOpaque, Shape shape, float turn) {
+    Call c;
+    c.rect = rect;
+    c.color = color;
+    c.texture = texture;
+    c.fill = fill;
+    c.amount = amount;
+    c.origin = origin;
+    c.textureOpaque = textureOpaque;
+    c.shape = shape;
+    c.turn = turn;
+    if (!recording_) return DrawNow(c);
+    c.serial = TextureSerial(texture);
+    calls_.push_back(c);
+}
+
+void QuadDrawer::BeginNow(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     glDisable(GL_DEPTH_TEST);
@@ -231,14 +316,22 @@ void QuadDrawer::Begin(int width, int height) {
         glUniform2f(v.screen, static_cast<float>(width_), static_cast<float>(height_));
         if (v.tex >= 0) glUniform1i(v.tex, 0);
     }
-    bound_ = kKinds - 1;
+    bound_ = kKinds * kOutlines - 1;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glActiveTexture(GL_TEXTURE0);
 }
 
-void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, Fill fill,
-                      float amount, int origin, bool textureOpaque, Shape shape, float turn) {
+void QuadDrawer::DrawNow(const Call& call) {
+    const Vector4& rect = call.rect;
+    const Color& color = call.color;
+    const GLuint texture = call.texture;
+    const Fill fill = call.fill;
+    float amount = call.amount;
+    const int origin = call.origin;
+    const bool textureOpaque = call.textureOpaque;
+    const Shape shape = call.shape;
+    const float turn = call.turn;
     if (color.a <= 0 || rect.z <= 0 || rect.w <= 0) return;
     amount = std::clamp(amount, 0.0f, 1.0f);
     float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.z, y1 = rect.y + rect.w;
@@ -277,10 +370,11 @@ void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, F
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof verts, verts);
     // A radial fill samples the white texture when it has none, as every kind once did.
     const int kind = fill == Fill::Radial ? kRadial : texture ? kTextured : kSolid;
-    Variant& v = variants_[kind];
-    if (bound_ != kind) {
+    const int variant = kind * kOutlines + static_cast<int>(shape.outline);
+    Variant& v = variants_[variant];
+    if (bound_ != variant) {
         v.program.Use();
-        bound_ = kind;
+        bound_ = variant;
     }
     if (kind != kSolid) glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
     // Full alpha over an opaque picture (or none) replaces what is beneath exactly as blending
@@ -296,7 +390,6 @@ void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, F
     }
     glUniform4f(v.color, color.r, color.g, color.b, color.a);
     // The outline is cut from the part drawn, so a filled bar keeps rounded ends as it shrinks.
-    glUniform1i(v.outline, static_cast<int>(shape.outline));
     glUniform2f(v.size, x1 - x0, y1 - y0);
     glUniform1f(v.radius, shape.radius);
     if (kind == kRadial) {
@@ -306,7 +399,7 @@ void QuadDrawer::Draw(const Vector4& rect, const Color& color, GLuint texture, F
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
-void QuadDrawer::End() {
+void QuadDrawer::EndNow() {
     if (!blending_) glEnable(GL_BLEND);
     blending_ = true;
     glBindVertexArray(0);

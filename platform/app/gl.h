@@ -32,6 +32,11 @@ class Program {
 // A 1x1 white texture: what untextured drawing samples, so one program serves both.
 GLuint WhiteTexture();
 
+// What a texture id holds now: a new number at every upload, so a picture drawn from the same
+// id after it was replaced (a text that changed, an id used again) is not taken for the old one.
+// 0 for ids no Texture made.
+uint64_t TextureSerial(GLuint id);
+
 struct Texture {
     GLuint id = 0;
     int width = 0, height = 0;
@@ -55,6 +60,7 @@ enum class Outline { Box = 0, Rounded = 1, Disc = 2, Ring = 3, Star = 4, Arrow =
 struct Shape {
     Outline outline = Outline::Box;
     float radius = 0;
+    bool operator==(const Shape&) const = default;
 };
 
 class QuadDrawer {
@@ -71,14 +77,43 @@ class QuadDrawer {
               float turn = 0);
     void End();
 
+    // While recording, Begin, Draw and End are kept instead of drawn; Replay draws a stretch of
+    // them later, exactly as they would have been drawn. Two frames that record the same calls
+    // draw the same pixels, which is what lets a still screen be kept instead of drawn again.
+    struct Call {
+        enum class Kind { Begin, Draw, End } kind = Kind::Draw;
+        int width = 0, height = 0;  // of a Begin
+        Vector4 rect{0};
+        Color color{};
+        GLuint texture = 0;
+        uint64_t serial = 0;  // what the texture held when recorded
+        Fill fill = Fill::None;
+        float amount = 1;
+        int origin = 0;
+        bool textureOpaque = false;
+        Shape shape;
+        float turn = 0;
+        bool operator==(const Call&) const = default;
+    };
+    void StartRecording();
+    std::vector<Call> StopRecording();
+    // Draws calls [from, to), picking up a Begin made before `from` that is still open.
+    void Replay(const std::vector<Call>& calls, size_t from, size_t to);
+
   private:
+    void BeginNow(int width, int height);
+    void DrawNow(const Call& c);
+    void EndNow();
+    bool recording_ = false;
+    std::vector<Call> calls_;
     enum Kind { kSolid, kTextured, kRadial, kKinds };
+    static constexpr int kOutlines = 6;
     struct Variant {
         Program program;
         GLint screen = -1, tex = -1, color = -1, amount = -1, startAngle = -1;
-        GLint outline = -1, size = -1, radius = -1;
+        GLint size = -1, radius = -1;
     };
-    Variant variants_[kKinds];
+    Variant variants_[kKinds * kOutlines];  // by kind, then outline
     int bound_ = -1;
     bool blending_ = true;
     GLuint vao_ = 0, vbo_ = 0;

@@ -80,11 +80,12 @@ uniform vec3 ambient;
 uniform vec3 eye;
 uniform vec3 fogColor;
 uniform vec2 fogRange;
-uniform int spotCount;
-uniform vec3 spotPos[MAX_SPOTS];
-uniform vec3 spotDir[MAX_SPOTS];
-uniform vec3 spotColor[MAX_SPOTS];
-uniform vec3 spotCone[MAX_SPOTS];  // cosine of the edge, cosine where it is full, range
+#if SPOTS > 0
+uniform vec3 spotPos[SPOTS];
+uniform vec3 spotDir[SPOTS];
+uniform vec3 spotColor[SPOTS];
+uniform vec3 spotCone[SPOTS];  // cosine of the edge, cosine where it is full, range
+#endif
 out vec4 frag;
 void main() {
 #if DEPTH
@@ -104,8 +105,9 @@ void main() {
     float lit = mix(0.35, 1.0, texture(shadowMap, vec3(vShadow.xy, vShadow.z - 0.0015)));
     vec3 hemi = ambient * mix(0.6, 1.15, n.y * 0.5 + 0.5);
     vec3 c = base.rgb * (hemi + lightColor * d * lit);
+#if SPOTS > 0
     // Spot lights (a torch): a soft-edged cone that fades to nothing at its range.
-    for (int i = 0; i < spotCount; ++i) {
+    for (int i = 0; i < SPOTS; ++i) {
         vec3 toLight = spotPos[i] - vWorld;
         float dist = length(toLight);
         vec3 l = toLight / max(dist, 1e-4);
@@ -113,6 +115,7 @@ void main() {
         float fall = clamp(1.0 - dist / spotCone[i].z, 0.0, 1.0);
         c += base.rgb * spotColor[i] * (max(dot(n, l), 0.0) * 0.8 + 0.2) * cone * fall * fall;
     }
+#endif
 #if LIGHTING == 2
     c = max(c, base.rgb * 0.8);
 #endif
@@ -136,15 +139,23 @@ out vec4 frag;
 void main() { frag = mix(horizon, top, clamp(vPos.y * 0.5 + 0.5, 0.0, 1.0)); }
 )";
 
+constexpr Color kNoCameraClear{0.192f, 0.302f, 0.475f, 1};
 constexpr int kModelAttr = 3, kNormalAttr = 7, kColorAttr = 10;
 constexpr int kVertexColorAttr = 11, kJointsAttr = 12, kWeightsAttr = 13;
 constexpr int kShadowSize = 1024;
-constexpr int kMaxSpots = 4;        // the first spot lights switched on light the scene
 constexpr float kShadowReach = 45;  // metres around the point the camera looks at
+// Surfaces this close above the lowest one cast nothing the shadow's bias would not hide.
+constexpr float kFlatOnFloor = 0.1f;
 
 // An odd number of negative scale factors turns the faces' winding over.
 bool Mirrored(const Vector3& scale) {
     return scale.x * scale.y * scale.z < 0;
+}
+
+// Half the size of the world box around a local box of half size `half` that `m` places.
+glm::vec3 Reach(const glm::mat4& m, const glm::vec3& half) {
+    return glm::abs(glm::vec3(m[0])) * half.x + glm::abs(glm::vec3(m[1])) * half.y +
+           glm::abs(glm::vec3(m[2])) * half.z;
 }
 
 int LightingCode(const Shader& s) {
@@ -179,13 +190,12 @@ struct SceneDrawer::Frustum {
 };
 
 bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, int lighting,
-                                    std::string& error) {
-    const std::string head = std::string("#version 330 core\n#define TEXTURED ") +
-                             (textured ? "1" : "0") + "\n#define SKINNED " + (skinned ? "1" : "0") +
-                             "\n#define DEPTH " + (depth ? "1" : "0") + "\n#define LIGHTING " +
-                             std::to_string(lighting) + "\n#define PALETTE " +
-                             std::to_string(Model::kMaxPalette) + "\n#define MAX_SPOTS " +
-                             std::to_string(kMaxSpots) + "\n";
+                                    int spots, std::string& error) {
+    const std::string head =
+        std::string("#version 330 core\n#define TEXTURED ") + (textured ? "1" : "0") +
+        "\n#define SKINNED " + (skinned ? "1" : "0") + "\n#define DEPTH " + (depth ? "1" : "0") +
+        "\n#define LIGHTING " + std::to_string(lighting) + "\n#define PALETTE " +
+        std::to_string(Model::kMaxPalette) + "\n#define SPOTS " + std::to_string(spots) + "\n";
     if (!program.Build((head + kLitVs).c_str(), (head + kLitFs).c_str(), error)) return false;
     lightViewProj = program.Uniform("lightViewProj");
     shadowMap = program.Uniform("shadowMap");
@@ -198,7 +208,6 @@ bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, int
     lightColor = program.Uniform("lightColor");
     ambient = program.Uniform("ambient");
     tex = program.Uniform("tex");
-    spotCount = program.Uniform("spotCount");
     spotPos = program.Uniform("spotPos");
     spotDir = program.Uniform("spotDir");
     spotColor = program.Uniform("spotColor");
@@ -206,14 +215,22 @@ bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, int
     return true;
 }
 
+bool SceneDrawer::BuildLitSet(int spots, std::string& error) {
+    LitProgram* set = litSets_[spots];
+    for (int i = 0; i < 4; ++i)
+        if (!set[i].Build(i & 1, i & 2, false, 0, spots, error)) return false;
+    for (int i = 0; i < 4; ++i)
+        if (!set[4 + i].Build(i & 1, false, false, 1 + (i >> 1), spots, error)) return false;
+    litBuilt_[spots] = true;
+    return true;
+}
+
 bool SceneDrawer::Init(const std::string& assetsDir, std::string& error) {
     assetsDir_ = assetsDir;
-    for (int i = 0; i < 4; ++i)
-        if (!lit_[i].Build(i & 1, i & 2, false, 0, error)) return false;
-    for (int i = 0; i < 4; ++i)
-        if (!lit_[4 + i].Build(i & 1, false, false, 1 + (i >> 1), error)) return false;
-    if (!depth_[0].Build(false, false, true, 0, error) ||
-        !depth_[1].Build(false, true, true, 0, error))
+    // No spot light and one (the torch) are what levels have; more are built when first lit.
+    if (!BuildLitSet(0, error) || !BuildLitSet(1, error)) return false;
+    if (!depth_[0].Build(false, false, true, 0, false, error) ||
+        !depth_[1].Build(false, true, true, 0, false, error))
         return false;
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -368,11 +385,25 @@ void SceneDrawer::DrawRun(size_t first, size_t count, bool depth) {
     ++stats_.drawCalls;
 }
 
+std::optional<SceneDrawer::Backdrop> SceneDrawer::PlainBackdrop() const {
+    if (!MeshRenderer::Live().empty()) return std::nullopt;
+    for (const SkinnedMeshRenderer* r : SkinnedMeshRenderer::Live())
+        if (r->model) return std::nullopt;
+    Ref<Camera> cam = Camera::current();
+    Backdrop b;
+    b.clear = cam ? cam->clearColor : kNoCameraClear;
+    b.clear.a = 1;
+    const MaterialRef sky = RenderSettings::skybox();
+    b.sky = cam && sky;
+    if (b.sky) b.skyTop = sky->color;
+    return b;
+}
+
 void SceneDrawer::Draw(const Scene&, int width, int height) {
     stats_ = {};
     glViewport(0, 0, width, height);
     Ref<Camera> cam = Camera::current();
-    Color clear = cam ? cam->clearColor : Color{0.192f, 0.302f, 0.475f, 1};
+    Color clear = cam ? cam->clearColor : kNoCameraClear;
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!cam) return;
@@ -415,7 +446,9 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
     }
 
     opaque_.clear();
+    floors_.clear();
     transparent_.clear();
+    lowestSolid_ = std::numeric_limits<float>::infinity();
     for (MeshRenderer* r : MeshRenderer::Live()) {
         ++stats_.renderers;
         const Transform& t = r->transform();
@@ -452,6 +485,14 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
         item.instance.color[1] = c.g;
         item.instance.color[2] = c.b;
         item.instance.color[3] = c.a;
+        item.height = position.y;
+        item.floor = !s.transparent && r->mesh == PrimitiveType::Plane &&
+                     glm::normalize(normalMat * Vector3(0, 1, 0)).y > 0.9999f;
+        if (item.floor) {
+            floors_.push_back(item);
+            continue;
+        }
+        lowestSolid_ = std::min(lowestSolid_, centre.y - Reach(model, mb.halfSize).y);
         (s.transparent ? transparent_ : opaque_).push_back(item);
     }
 
@@ -487,6 +528,20 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
                       opaque_.begin() + static_cast<std::ptrdiff_t>(r.first + r.count));
         r.first = at;
     }
+    // Floors (the ground, the roads on it) go after the solids that stand on them, the highest
+    // first, so the pixels they share are shaded once, for what is on top.
+    std::sort(floors_.begin(), floors_.end(), [](const Item& a, const Item& b) {
+        return a.height != b.height ? a.height > b.height : a.order < b.order;
+    });
+    const size_t solidRuns = runs_.size();
+    for (size_t i = 0; i < floors_.size();) {
+        size_t j = i;
+        while (j < floors_.size() && floors_[j].key == floors_[i].key) ++j;
+        runs_.push_back({order_.size(), j - i});
+        order_.insert(order_.end(), floors_.begin() + static_cast<std::ptrdiff_t>(i),
+                      floors_.begin() + static_cast<std::ptrdiff_t>(j));
+        i = j;
+    }
     const size_t opaqueRuns = runs_.size();
     // Transparent objects last, farthest first, without writing depth; neighbours in that order
     // that share a look still go out together.
@@ -511,6 +566,13 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
                  staging_.empty() ? nullptr : staging_.data(), GL_STREAM_DRAW);
 
     CollectModels(eye, frustum);
+
+    // A floor shadows only what lies below it: the lowest ones (the ground and the roads laid
+    // on it, nearer to it than the shadow's bias can tell apart) have nothing to cast on, and
+    // leaving them out of the sun's view saves the map's whole area. They are last in their runs.
+    float lowest = lowestSolid_;
+    for (const Item& f : floors_) lowest = std::min(lowest, f.height);
+    const float castsAbove = lowest + kFlatOnFloor;
 
     // The sun's view: a square around the point the camera looks at, so the shadows near the
     // player are sharp wherever the level is.
@@ -537,7 +599,12 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
         glUniformMatrix4fv(p->lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     }
     bound_ = -1;
-    for (size_t r = 0; r < opaqueRuns; ++r) DrawRun(runs_[r].first, runs_[r].count, true);
+    for (size_t r = 0; r < opaqueRuns; ++r) {
+        size_t count = runs_[r].count;
+        if (r >= solidRuns)
+            while (count > 0 && order_[runs_[r].first + count - 1].height <= castsAbove) --count;
+        if (count > 0) DrawRun(runs_[r].first, count, true);
+    }
     DrawModels(true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
@@ -552,7 +619,19 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
-    for (LitProgram& p : lit_) {
+    // The software renderer runs a loop's body once more than it counts for every pixel, even
+    // a loop over no lights: each count of spot lights has programs of its own, the loop fixed.
+    if (!litBuilt_[spots]) {
+        std::string error;
+        if (!BuildLitSet(spots, error)) {
+            Debug::Log("The window cannot light " + std::to_string(spots) +
+                       " spot lights: " + error);
+            spots = 1;
+        }
+    }
+    lit_ = litSets_[spots];
+    for (int i = 0; i < 8; ++i) {
+        LitProgram& p = lit_[i];
         p.program.Use();
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -564,7 +643,6 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
         glUniform2f(p.fogRange, fogEnd * 0.35f, fogEnd);
         glUniform1i(p.tex, 0);
         glUniform1i(p.shadowMap, 1);
-        glUniform1i(p.spotCount, spots);
         if (spots > 0) {
             glUniform3fv(p.spotPos, spots, spotPos);
             glUniform3fv(p.spotDir, spots, spotDir);
@@ -689,6 +767,8 @@ void SceneDrawer::CollectModels(const Vector3& eye, const Frustum& frustum) {
         inst.color[1] = c.g;
         inst.color[2] = c.b;
         inst.color[3] = c.a;
+        lowestSolid_ =
+            std::min(lowestSolid_, centre.y - Reach(world, (m.boundsMax - m.boundsMin) * 0.5f).y);
         const float distance = glm::length(position - eye);
         // A picture put on the renderer's material (a costume picked in the level) is worn over
         // the model's own colours in place of the model's picture.

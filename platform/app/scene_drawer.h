@@ -5,11 +5,15 @@
 //
 // The software renderer a phone-sized budget is measured on spends its time shading pixels, so
 // the frame is built to shade few: renderers outside the view are left out, opaque ones are
-// drawn nearest first so hidden pixels fail the depth test before shading, the sky fills only
-// what nothing covers, and untextured materials skip the texture fetch. Renderers sharing a mesh
-// and a look go out in one instanced draw (the city's trees, buildings and traffic).
+// drawn nearest first so hidden pixels fail the depth test before shading, floors (the ground,
+// the roads on it) after what stands on them, the sky fills only what nothing covers, and
+// untextured materials skip the texture fetch. It runs both sides of a branch and a loop's body
+// once more than it counts for every pixel, so what varies by draw is a program of its own.
+// Renderers sharing a mesh and a look go out in one instanced draw (the city's trees, buildings and
+// traffic).
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,16 @@ class SceneDrawer {
     bool Init(const std::string& assetsDir, std::string& error);
     ~SceneDrawer();
     void Draw(const Scene& scene, int width, int height);
+    // What Draw would fill the screen with when no renderer is live: the camera's clear colour
+    // and the sky's gradient, both fixed on the screen (front-end screens draw nothing else).
+    // None while something 3D is there to draw.
+    struct Backdrop {
+        Color clear;
+        bool sky = false;
+        Color skyTop;
+        bool operator==(const Backdrop&) const = default;
+    };
+    std::optional<Backdrop> PlainBackdrop() const;
     const gl::Texture* TextureFor(const std::string& asset);  // shared with the UI drawer
 
     // What the last frame drew, for tests and the benchmarks.
@@ -48,8 +62,9 @@ class SceneDrawer {
         GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, tex = -1;
         GLint lightViewProj = -1, shadowMap = -1, eye = -1, fogColor = -1, fogRange = -1,
               palette = -1;
-        GLint spotCount = -1, spotPos = -1, spotDir = -1, spotColor = -1, spotCone = -1;
-        bool Build(bool textured, bool skinned, bool depth, int lighting, std::string& error);
+        GLint spotPos = -1, spotDir = -1, spotColor = -1, spotCone = -1;
+        bool Build(bool textured, bool skinned, bool depth, int lighting, int spots,
+                   std::string& error);
     };
     // What one renderer contributes to an instanced draw.
     struct Instance {
@@ -61,6 +76,8 @@ class SceneDrawer {
         uint64_t key;  // mesh, lighting, texture: what an instanced draw must share
         float distance;
         uint64_t order;  // the renderer's creation order, for ties
+        float height;    // of a floor: a plane lying flat, facing up
+        bool floor;
         Instance instance;
     };
     struct Run {
@@ -91,8 +108,12 @@ class SceneDrawer {
     std::string assetsDir_;
     // Lit: untextured, textured, the same for models; then unlit and self-illuminated
     // primitives, untextured and textured.
-    LitProgram lit_[8];
-    LitProgram depth_[2];  // the shadow map's: primitives, models
+    static constexpr int kMaxSpots = 4;  // the first spot lights switched on light the scene
+    bool BuildLitSet(int spots, std::string& error);
+    LitProgram litSets_[kMaxSpots + 1][8];  // by the count of spot lights
+    bool litBuilt_[kMaxSpots + 1] = {};
+    LitProgram* lit_ = litSets_[0];  // the set this frame draws with
+    LitProgram depth_[2];            // the shadow map's: primitives, models
     GLuint shadowTex_ = 0, shadowFbo_ = 0, modelInstances_ = 0;
     std::map<const ModelBatch*, MeshBuffers> modelMeshes_;
     std::map<std::pair<const Model*, int>, GLuint> modelTextures_;
@@ -104,13 +125,14 @@ class SceneDrawer {
     std::map<std::string, std::unique_ptr<gl::Texture>> textures_;
     std::vector<GLuint> textureIds_;  // by the texture slot a key holds; 0 is untextured
     std::map<GLuint, uint32_t> textureSlots_;
-    std::vector<Item> opaque_, transparent_, order_;
+    std::vector<Item> opaque_, floors_, transparent_, order_;
     std::vector<Run> runs_;
     std::vector<float> nearest_;
     std::vector<size_t> runOrder_;
     std::vector<Instance> staging_;
     GLuint white_ = 0, skyVao_ = 0, instances_ = 0;
-    int bound_ = -1;  // the lit program in use, -1 for none
+    int bound_ = -1;         // the lit program in use, -1 for none
+    float lowestSolid_ = 0;  // the lowest point a solid in view reaches this frame
     Stats stats_;
 };
 

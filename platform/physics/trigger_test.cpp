@@ -341,5 +341,22 @@ TEST(PhysicsWorldLife, TheWorldGoesWithItsEngineAndTheNextEngineGetsItsOwn) {
     engine.RunFrames(10);
 }
 
+// Put into a volume by code (a respawn, a level's start point), a character is seen by it at the
+// next step as if it had walked in, and seen to leave when it is put elsewhere.
+TEST_F(TriggerTest, AControllerPutIntoAVolumeByCodeIsSeenByIt) {
+    Load(Scene(
+        R"({ "name": "Monster", "tag": "Player", "transform": { "position": [-6, 0, 0] }, "components": [
+        { "type": "CharacterController", "fields": { "height": 1.5, "radius": 0.3 } },
+        { "type": "PhysicsTestRecorder" } ] })"));
+    Frames(2);
+    Obj("Monster").transform().SetPosition({0, 0, 0});
+    Frames(3);
+    EXPECT_EQ(Rec("Volume").Count("enter"), 1);
+    EXPECT_EQ(Rec("Monster").Count("enter"), 1);
+    Obj("Monster").transform().SetPosition({0, 0, -20});
+    Frames(3);
+    EXPECT_EQ(Rec("Volume").Count("exit"), 1);
+}
+
 }  // namespace
 }  // namespace bb
