@@ -111,6 +111,30 @@ TEST_F(WalkerTest, MoveToDestinationTakesTheGoalOnce) {
     EXPECT_LT(glm::length(At() - Vector3(5, 0, 5)), 0.6f);
 }
 
+// An animation that walks on the speed it is fed, as the children at the kerb have: a walker
+// switched off half-way must leave it standing, not walking on the speed it last fed.
+TEST_F(WalkerTest, AWalkerSwitchedOffLeavesItsAnimationStanding) {
+    Load(R"({ "scene": "T", "objects": [
+        { "name": "Floor", "transform": { "position": [0, -0.5, 0] }, "components": [
+            { "type": "BoxCollider", "fields": { "size": [20, 1, 20] } } ] },
+        { "id": "p1", "name": "P1", "transform": { "position": [8, 0, 0] } },
+        { "name": "Walker", "components": [
+            { "type": "NavMeshAgent", "fields": { "speed": 3.5, "radius": 0.4 } },
+            { "type": "Animator", "fields": { "controller": {
+                "parameters": [{"name": "x", "type": "float"}, {"name": "y", "type": "float"}],
+                "layers": [{"defaultState": "Idle", "states": [{"name": "Idle", "loop": true}, {"name": "Walk", "loop": true}],
+                  "transitions": [
+                    {"from": "Idle", "to": "Walk", "conditions": [{"parameter": "x", "mode": "Greater", "value": 0.1}]},
+                    {"from": "Walk", "to": "Idle", "conditions": [{"parameter": "x", "mode": "Less", "value": 0.1}]}]}]} } },
+            { "type": "NM_MoveToDes", "fields": { "goal": { "ref": "p1", "component": "Transform" } } } ] } ] })");
+    Animator& anim = Get<Animator>("Walker");
+    Until([&] { return anim.IsInState("Walk"); }, 3);
+    Get<NM_MoveToDes>("Walker").SetEnabled(false);
+    Frames(10);
+    EXPECT_EQ(anim.GetFloat("x"), 0);
+    EXPECT_TRUE(anim.IsInState("Idle"));
+}
+
 class StartNavmeshTest : public LevelTest {};
 
 // Walkers held back under startNavmesh stand until OK is tapped; then both are switched on.

@@ -4,6 +4,7 @@
 
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "platform/scene/scene_file.h"
 #include "props/LookAtCamera.h"
 #include "props/Lookat.h"
 #include "props/Lvl6scr.h"
@@ -138,6 +139,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, TagTest,
                                            TagCase{"boxx", false, false, false, false, true},
                                            TagCase{"banana", false, false, false, false, false}),
                          [](const auto& p) { return std::string(p.param.tag); });
+
+// The game's own monster pushes while the ball says so: its animator answers "pushball" with a
+// state playing the push clip, and leaves it when the ball is let go.
+TEST_F(ParkTest, TheMonsterPushesWhileTouchingTheBall) {
+    Json scene;
+    LoadIssue issue;
+    ASSERT_TRUE(ReadJsonFile("assets/scenes/1.json", FileLimits{}, scene, issue)) << issue.message;
+    Json controller;
+    for (const Json& o : scene["objects"])
+        if (o.value("id", "") == "monster")
+            for (const Json& c : o["components"])
+                if (c["type"] == "Animator") controller = c["fields"]["controller"];
+    ASSERT_FALSE(controller.is_null());
+    OpenWith({"1"});
+    auto& monster = Thing("Pusher")->AddComponent<Animator>();
+    monster.controller = AnimatorController::FromJson(controller);
+    auto& ball = Thing("Ball")->AddComponent<ballmove>();
+    ball.myplayer = &monster.gameObject();
+    Frames(1);
+    const int actions = monster.GetLayerIndex("Actions");
+    ball.OnTriggerEnter(Tagged("Player"));
+    Frames(2);
+    Animator::Playing playing;
+    ASSERT_TRUE(monster.GetPlaying(actions, playing));
+    EXPECT_EQ(playing.state->clip, "push");
+    Frames(60);
+    EXPECT_TRUE(monster.IsInState("PushBall", actions)) << "it keeps pushing";
+    ball.OnTriggerExit(Tagged("Player"));
+    Frames(2);
+    EXPECT_TRUE(monster.IsInState("Empty", actions));
+}
 
 // The drop button comes only while the bowl is in hand, whoever enters.
 TEST_F(ParkTest, DropButtonNeedsTheBowlInHand) {
