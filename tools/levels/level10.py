@@ -4,8 +4,9 @@ from people import give_clips, model
 n = 10
 friend_anim = anim(["yoga", "yoga1", "situps", "push", "circle", "Belly", "Idle"],
                    {"yoga": "Yoga", "yoga1": "Yoga1", "situps": "Situps", "push": "Pushups", "circle": "Circles", "Belly": "Belly"})
+# Each friend on a mat of their own.
 friends = [{"id": f"level10_friend{i}", "name": f"Friend{i}",
-            "transform": {"position": [-3 + 2 * i, 1, 2], "rotation": [0, 0, 0], "scale": [0.8, 1, 0.8]},
+            "transform": {"position": [-5 + 2 * i, 1, 2], "rotation": [0, 0, 0], "scale": [0.8, 1, 0.8]},
             "components": [give_clips(friend_anim)], "children": [model(m, -1.0, (0.8, 1, 0.8), tint=c)]}
            for i, m, c in ((1, "pedestrian", (0.8, 0.9, 1)), (2, "teacher", (1, 0.85, 0.9)), (3, "pedestrian", (0.9, 1, 0.85)))]
 gym = {"name": "Gym", "children": [
