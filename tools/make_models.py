@@ -360,18 +360,20 @@ def person_activity_clips(h, pose):
         return times, [list(p) for p in points]
 
     # Two dances, so a row of dancers is not one dancer copied.
+    # Knees bent as the hips dip, so the feet stay on the floor.
+    bend = {"leg.L": (-20, 0, 0), "leg.R": (-20, 0, 0), "shin.L": (40, 0, 0), "shin.R": (40, 0, 0)}
     t = [0, 0.4, 0.8, 1.2, 1.6]
     tracks, _ = pose(1.6, [(0, {"arm.L": (0, 0, 150), "arm.R": (0, 0, -40), "spine": (0, 0, 10), "hips": (0, 20, 0), "leg.L": (0, 0, 8), "head": (0, 0, 8)}),
-                           (0.4, {"arm.L": (-40, 0, 90), "arm.R": (-40, 0, -90), "forearm.L": (-60, 0, 0), "forearm.R": (-60, 0, 0)}),
+                           (0.4, {"arm.L": (-40, 0, 90), "arm.R": (-40, 0, -90), "forearm.L": (-60, 0, 0), "forearm.R": (-60, 0, 0), **bend}),
                            (0.8, {"arm.L": (0, 0, 40), "arm.R": (0, 0, -150), "spine": (0, 0, -10), "hips": (0, -20, 0), "leg.R": (0, 0, -8), "head": (0, 0, -8)}),
-                           (1.2, {"arm.L": (-40, 0, 90), "arm.R": (-40, 0, -90), "forearm.L": (-60, 0, 0), "forearm.R": (-60, 0, 0)}),
+                           (1.2, {"arm.L": (-40, 0, 90), "arm.R": (-40, 0, -90), "forearm.L": (-60, 0, 0), "forearm.R": (-60, 0, 0), **bend}),
                            (1.6, {"arm.L": (0, 0, 150), "arm.R": (0, 0, -40), "spine": (0, 0, 10), "hips": (0, 20, 0), "leg.L": (0, 0, 8), "head": (0, 0, 8)})])
     c["dance"] = (1.6, tracks, at(t, [(0, stand, 0), (0, stand - 0.06 * h, 0), (0, stand, 0), (0, stand - 0.06 * h, 0), (0, stand, 0)]))
     t = [0, 0.25, 0.5, 0.75, 1.0]
     tracks, _ = pose(1.0, [(0, {"arm.L": (-150, 0, 20), "arm.R": (-30, 0, -20), "forearm.R": (-70, 0, 0), "leg.L": (-30, 0, 0), "shin.L": (50, 0, 0), "spine": (0, 15, 0)}),
-                           (0.25, {"arm.L": (-90, 0, 30), "arm.R": (-90, 0, -30), "forearm.L": (-40, 0, 0), "forearm.R": (-40, 0, 0)}),
+                           (0.25, {"arm.L": (-90, 0, 30), "arm.R": (-90, 0, -30), "forearm.L": (-40, 0, 0), "forearm.R": (-40, 0, 0), **bend}),
                            (0.5, {"arm.R": (-150, 0, -20), "arm.L": (-30, 0, 20), "forearm.L": (-70, 0, 0), "leg.R": (-30, 0, 0), "shin.R": (50, 0, 0), "spine": (0, -15, 0)}),
-                           (0.75, {"arm.L": (-90, 0, 30), "arm.R": (-90, 0, -30), "forearm.L": (-40, 0, 0), "forearm.R": (-40, 0, 0)}),
+                           (0.75, {"arm.L": (-90, 0, 30), "arm.R": (-90, 0, -30), "forearm.L": (-40, 0, 0), "forearm.R": (-40, 0, 0), **bend}),
                            (1.0, {"arm.L": (-150, 0, 20), "arm.R": (-30, 0, -20), "forearm.R": (-70, 0, 0), "leg.L": (-30, 0, 0), "shin.L": (50, 0, 0), "spine": (0, 15, 0)})])
     c["dance2"] = (1.0, tracks, at(t, [(0, stand + 0.04 * h, 0), (0, stand - 0.05 * h, 0), (0, stand + 0.04 * h, 0), (0, stand - 0.05 * h, 0), (0, stand + 0.04 * h, 0)]))
 
