@@ -1,5 +1,6 @@
 import sys; sys.path.insert(0, __import__("os").path.dirname(__file__))
 from level_parts import *
+from people import model
 n = 18
 # Flag day: the parade car drives up the avenue through three flag gates to the grandstand, where
 # the flag is raised; twelve seconds after the ceremony begins the level is won.
@@ -16,9 +17,15 @@ def small_flag(name, x, z):
         mesh("Field", (x + 0.5 * (1 if x < 0 else -1), 2.6, z), (0.9, 0.55, 0.04), "cube", FIELD),
         mesh("Star", (x + 0.5 * (1 if x < 0 else -1), 2.6, z - 0.03), (0.25, 0.25, 0.04), "cube", STAR)]}
 palette = [(0.9, 0.3, 0.3), (0.3, 0.6, 0.9), (0.95, 0.8, 0.25), (0.4, 0.8, 0.4), (0.8, 0.45, 0.85)]
+# Onlookers stand still in their clothes' colours (people standing still share one draw), facing the
+# avenue or, on the grandstand, the way the parade comes.
+def onlooker(name, feet, turn, colour, kind):
+    return {"name": name, "transform": {"position": list(feet), "rotation": [0, turn, 0]},
+            "children": [model(kind, 0.0, tint=tuple(0.55 + 0.45 * c for c in colour))]}
 crowd = {"name": "Crowd", "children": [
-    mesh(f"Person{i}", (side * (10 + (i % 2)), 0.9, -42 + 5 * (i // 2)), (0.7, 0.9, 0.7), "capsule",
-         palette[i % len(palette)]) for side in (-1, 1) for i in range(34)]}
+    onlooker(f"Person{i}", (side * (10 + (i % 2)), 0, -42 + 10 * (i // 2)), -90 * side,
+             palette[i % len(palette)], "child" if i % 3 == 2 else "pedestrian")
+    for side in (-1, 1) for i in range(18)]}
 flags = {"name": "StreetFlags", "children": [small_flag(f"Flag{i}", side * 8.6, -40 + 10 * i)
                                             for side in (-1, 1) for i in range(9)]}
 banners = [(0.9, 0.25, 0.25, 1), (1, 1, 1, 1), (0.12, 0.32, 0.8, 1)]
@@ -65,8 +72,8 @@ grandstand = {"name": "Grandstand", "children": [
     unlit("Canopy", (0, 6.5, 57), (21, 0.3, 7), "cube", (0.9, 0.25, 0.25)),
     mesh("CanopyPostL", (-10.2, 3.3, 59.8), (0.3, 6.6, 0.3), "cube", (0.9, 0.9, 0.9)),
     mesh("CanopyPostR", (10.2, 3.3, 59.8), (0.3, 6.6, 0.3), "cube", (0.9, 0.9, 0.9)),
-    *[mesh(f"Guest{i}", (-8.5 + 2.4 * (i % 8), 1.8 + 0.8 * (i // 8), 54 + 2.5 * (i // 8)), (0.7, 0.9, 0.7), "capsule",
-           palette[(i * 2) % len(palette)]) for i in range(24)],
+    *[onlooker(f"Guest{i}", (-8.5 + 2.4 * (i % 8), 0.9 + 0.8 * (i // 8), 54 + 2.5 * (i // 8)), 180,
+               palette[(i * 2) % len(palette)], "pedestrian") for i in range(16)],
     mesh("Flagpole", (-3, 5.5, 47), (0.22, 5.5, 0.22), "cylinder", (0.92, 0.92, 0.95)),
     mesh("PoleTop", (-3, 11.1, 47), (0.45, 0.45, 0.45), "sphere", STAR),
     {"id": "level18_flag", "name": "Flag", "transform": {"position": [-1.6, 1.6, 47]}, "components": [flag_anim], "children": [
