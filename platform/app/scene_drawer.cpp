@@ -36,9 +36,15 @@ uniform mat4 viewProj;
 uniform mat4 lightViewProj;
 out vec3 vNormal;
 out vec2 vUv;
+#if SKINNED
 out vec4 vColor;
+#else
+flat out vec4 vColor;  // one colour a primitive: nothing to interpolate
+#endif
 out vec3 vWorld;
+#if SHADOWED
 out vec3 vShadow;
+#endif
 void main() {
 #if SKINNED
     mat4 skin = palette[int(joints.x)] * weights.x + palette[int(joints.y)] * weights.y +
@@ -56,8 +62,10 @@ void main() {
 #if DEPTH
     gl_Position = lightViewProj * world;
 #else
+#if SHADOWED
     // The sun's projection is orthographic: no divide, so the map's coordinates interpolate.
     vShadow = (lightViewProj * world).xyz * 0.5 + 0.5;
+#endif
     gl_Position = viewProj * world;
 #endif
 })";
@@ -69,9 +77,15 @@ void main() {
 const char* kLitFs = R"(
 in vec3 vNormal;
 in vec2 vUv;
+#if SKINNED
 in vec4 vColor;
+#else
+flat in vec4 vColor;
+#endif
 in vec3 vWorld;
+#if SHADOWED
 in vec3 vShadow;
+#endif
 uniform sampler2D tex;
 uniform sampler2DShadow shadowMap;
 uniform vec3 lightDir;
@@ -102,7 +116,11 @@ void main() {
 #else
     vec3 n = normalize(vNormal);
     float d = max(dot(n, -lightDir), 0.0);
+#if SHADOWED
     float lit = mix(0.35, 1.0, texture(shadowMap, vec3(vShadow.xy, vShadow.z - 0.0015)));
+#else
+    const float lit = 1.0;  // outside the sun's map, which reads as lit there
+#endif
     vec3 hemi = ambient * mix(0.6, 1.15, n.y * 0.5 + 0.5);
     vec3 c = base.rgb * (hemi + lightColor * d * lit);
 #if SPOTS > 0
@@ -158,6 +176,15 @@ glm::vec3 Reach(const glm::mat4& m, const glm::vec3& half) {
            glm::abs(glm::vec3(m[2])) * half.z;
 }
 
+// Whether a sphere lies wholly outside the sun's square, with room for the map's filtering at
+// its edge: there every lookup would read the border, which is lit.
+bool OutsideShadowMap(const glm::mat4& lightViewProj, const Vector3& centre, float radius) {
+    const glm::vec4 p = lightViewProj * glm::vec4(centre, 1);  // orthographic: w is 1
+    const float reach = 1 + radius / kShadowReach + 4.0f / kShadowSize;
+    return std::fabs(p.x) > reach || std::fabs(p.y) > reach;
+}
+
+// 0 lit, 1 unlit, 2 self-illuminated; 3 and 4 are 0 and 2 outside the shadow map.
 int LightingCode(const Shader& s) {
     return s.lighting == Shader::Lighting::Unlit             ? 1
            : s.lighting == Shader::Lighting::SelfIlluminated ? 2
@@ -190,12 +217,13 @@ struct SceneDrawer::Frustum {
 };
 
 bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, int lighting,
-                                    int spots, std::string& error) {
+                                    int spots, bool shadowed, std::string& error) {
     const std::string head =
         std::string("#version 330 core\n#define TEXTURED ") + (textured ? "1" : "0") +
         "\n#define SKINNED " + (skinned ? "1" : "0") + "\n#define DEPTH " + (depth ? "1" : "0") +
         "\n#define LIGHTING " + std::to_string(lighting) + "\n#define PALETTE " +
-        std::to_string(Model::kMaxPalette) + "\n#define SPOTS " + std::to_string(spots) + "\n";
+        std::to_string(Model::kMaxPalette) + "\n#define SPOTS " + std::to_string(spots) +
+        "\n#define SHADOWED " + (shadowed ? "1" : "0") + "\n";
     if (!program.Build((head + kLitVs).c_str(), (head + kLitFs).c_str(), error)) return false;
     lightViewProj = program.Uniform("lightViewProj");
     shadowMap = program.Uniform("shadowMap");
@@ -218,9 +246,13 @@ bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, int
 bool SceneDrawer::BuildLitSet(int spots, std::string& error) {
     LitProgram* set = litSets_[spots];
     for (int i = 0; i < 4; ++i)
-        if (!set[i].Build(i & 1, i & 2, false, 0, spots, error)) return false;
+        if (!set[i].Build(i & 1, i & 2, false, 0, spots, true, error)) return false;
     for (int i = 0; i < 4; ++i)
-        if (!set[4 + i].Build(i & 1, false, false, 1 + (i >> 1), spots, error)) return false;
+        if (!set[4 + i].Build(i & 1, false, false, 1 + (i >> 1), spots, i >> 1, error))
+            return false;
+    for (int i = 0; i < 4; ++i)
+        if (!set[8 + i].Build(i & 1, false, false, i >> 1 ? 2 : 0, spots, false, error))
+            return false;
     litBuilt_[spots] = true;
     return true;
 }
@@ -229,8 +261,8 @@ bool SceneDrawer::Init(const std::string& assetsDir, std::string& error) {
     assetsDir_ = assetsDir;
     // No spot light and one (the torch) are what levels have; more are built when first lit.
     if (!BuildLitSet(0, error) || !BuildLitSet(1, error)) return false;
-    if (!depth_[0].Build(false, false, true, 0, false, error) ||
-        !depth_[1].Build(false, true, true, 0, false, error))
+    if (!depth_[0].Build(false, false, true, 0, 0, true, error) ||
+        !depth_[1].Build(false, true, true, 0, 0, true, error))
         return false;
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -348,7 +380,8 @@ const gl::Texture* SceneDrawer::TextureFor(const std::string& asset) {
     return (textures_[asset] = std::move(tex)).get();
 }
 
-// Key layout: texture slot above bit 8, mirrored in bit 7, lighting in bits 4-6, mesh in bits 0-3.
+// Key layout: texture slot above bit 8, mirrored in bit 7, lighting in bits 4-6 (LightingCode's,
+// or 3 and 4 for lit and self-illuminated wholly outside the shadow map), mesh in bits 0-3.
 void SceneDrawer::DrawRun(size_t first, size_t count, bool depth) {
     const uint64_t key = order_[first].key;
     const int primitive = static_cast<int>(key & 0xf);
@@ -356,10 +389,11 @@ void SceneDrawer::DrawRun(size_t first, size_t count, bool depth) {
     const bool mirrored = (key >> 7) & 1;
     const uint32_t slot = static_cast<uint32_t>(key >> 8);
     if (depth) {
-        if (lighting == 1) return;  // unlit things (markers, arrows) cast no shadow
+        // Unlit things (markers, arrows) cast no shadow, nor do those outside the sun's map.
+        if (lighting != 0 && lighting != 2) return;
         Bind(depth_[0], kDepthPrimitive);
     } else {
-        const int program = lighting ? 4 + (lighting - 1) * 2 + (slot ? 1 : 0) : slot ? 1 : 0;
+        const int program = lighting ? 2 + lighting * 2 + (slot ? 1 : 0) : slot ? 1 : 0;
         Bind(lit_[program], program);
         if (slot) glBindTexture(GL_TEXTURE_2D, textureIds_[slot]);
     }
@@ -445,6 +479,15 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
         ++spots;
     }
 
+    // The sun's view: a square around the point the camera looks at, so the shadows near the
+    // player are sharp wherever the level is.
+    const Vector3 focus = eye + ct.forward() * (kShadowReach * 0.6f);
+    const Vector3 up = std::fabs(lightDir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAtLH(focus - lightDir * 80.0f, focus, up);
+    const glm::mat4 lightViewProj =
+        glm::orthoLH_NO(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 200.0f) *
+        lightView;
+
     opaque_.clear();
     floors_.clear();
     transparent_.clear();
@@ -458,7 +501,8 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
         glm::mat4 model = glm::translate(glm::mat4(1), position) * glm::mat4_cast(t.rotation());
         model = glm::scale(model, scale);
         const Vector3 centre = Vector3(model * glm::vec4(mb.centre, 1));
-        if (frustum.Outside(centre, glm::length(mb.halfSize * glm::abs(scale)))) {
+        const float radius = glm::length(mb.halfSize * glm::abs(scale));
+        if (frustum.Outside(centre, radius)) {
             ++stats_.culled;
             continue;
         }
@@ -473,9 +517,12 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
             if (added) textureIds_.push_back(tex->id);
             slot = it->second;
         }
+        int lighting = LightingCode(s);
+        if (lighting != 1 && OutsideShadowMap(lightViewProj, centre, radius))
+            lighting = lighting == 0 ? 3 : 4;
         Item item;
         item.key = (uint64_t{slot} << 8) | (uint64_t{Mirrored(scale)} << 7) |
-                   (static_cast<uint64_t>(LightingCode(s)) << 4) | static_cast<uint64_t>(r->mesh);
+                   (static_cast<uint64_t>(lighting) << 4) | static_cast<uint64_t>(r->mesh);
         item.distance = glm::length(position - eye);
         item.order = r->creationOrder();
         const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -574,15 +621,6 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
     for (const Item& f : floors_) lowest = std::min(lowest, f.height);
     const float castsAbove = lowest + kFlatOnFloor;
 
-    // The sun's view: a square around the point the camera looks at, so the shadows near the
-    // player are sharp wherever the level is.
-    const Vector3 focus = eye + ct.forward() * (kShadowReach * 0.6f);
-    const Vector3 up = std::fabs(lightDir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
-    const glm::mat4 lightView = glm::lookAtLH(focus - lightDir * 80.0f, focus, up);
-    const glm::mat4 lightViewProj =
-        glm::orthoLH_NO(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 200.0f) *
-        lightView;
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -630,7 +668,7 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
         }
     }
     lit_ = litSets_[spots];
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kLitPrograms; ++i) {
         LitProgram& p = lit_[i];
         p.program.Use();
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));

@@ -63,7 +63,7 @@ class SceneDrawer {
         GLint lightViewProj = -1, shadowMap = -1, eye = -1, fogColor = -1, fogRange = -1,
               palette = -1;
         GLint spotPos = -1, spotDir = -1, spotColor = -1, spotCone = -1;
-        bool Build(bool textured, bool skinned, bool depth, int lighting, int spots,
+        bool Build(bool textured, bool skinned, bool depth, int lighting, int spots, bool shadowed,
                    std::string& error);
     };
     // What one renderer contributes to an instanced draw.
@@ -93,7 +93,7 @@ class SceneDrawer {
         GLuint texture;  // the material's picture where it has one, else the model's; 0: none
         Instance instance;
     };
-    static constexpr int kDepthPrimitive = 10, kDepthModel = 11;
+    static constexpr int kDepthPrimitive = 20, kDepthModel = 21;  // past the lit programs
     const MeshBuffers& Mesh(int primitive);
     const MeshBuffers& ModelMesh(const ModelBatch& batch);
     GLuint ModelTexture(const Model& model, int image);
@@ -107,10 +107,12 @@ class SceneDrawer {
     void DrawModels(bool depth);
     std::string assetsDir_;
     // Lit: untextured, textured, the same for models; then unlit and self-illuminated
-    // primitives, untextured and textured.
+    // primitives, untextured and textured; then lit and self-illuminated primitives again for
+    // those wholly outside the shadow map, which skip its lookup.
     static constexpr int kMaxSpots = 4;  // the first spot lights switched on light the scene
     bool BuildLitSet(int spots, std::string& error);
-    LitProgram litSets_[kMaxSpots + 1][8];  // by the count of spot lights
+    static constexpr int kLitPrograms = 12;
+    LitProgram litSets_[kMaxSpots + 1][kLitPrograms];  // by the count of spot lights
     bool litBuilt_[kMaxSpots + 1] = {};
     LitProgram* lit_ = litSets_[0];  // the set this frame draws with
     LitProgram depth_[2];            // the shadow map's: primitives, models
