@@ -302,7 +302,10 @@ int Run(const Options& o, RunMode mode) {
         if (o.monkey > 0) monkey = std::make_unique<Monkey>(engine, events, o.monkey, o.seed);
         std::unique_ptr<WindowPresenter> presenter;
         if (window) presenter = std::make_unique<WindowPresenter>(engine, *window, o.assetsDir);
-        if (!scenes.LoadNow(o.scene)) {
+        // A picture or a frame rate of a window that draws nothing would be a false result.
+        const bool undrawable = presenter && !presenter->ready() && mode != RunMode::Windowed;
+        if (undrawable) std::cerr << "brumbolt: the window cannot draw (see the log above)\n";
+        if (undrawable || !scenes.LoadNow(o.scene)) {
             engine.RemoveSystem(script);
             Application::SetBackend(nullptr);
             PlayerPrefs::Close();

@@ -20,6 +20,7 @@ class WindowPresenter : public System {
     WindowPresenter(Engine& engine, Window& window, std::string assetsDir);
     ~WindowPresenter() override;
     void Draw() override;
+    bool ready() const { return ready_; }  // false when its programs could not be built
 
   private:
     void DrawAdvert();

@@ -58,7 +58,18 @@ def box(sx, sy, sz, uv_scale=(1, 1)):
     return P, N, U, I
 
 
+# While a model's coarser stand-in is built: solids get at most this many sides (and a ball
+# four rings), cylinders no caps (a limb's ends sit in the body), and parts too small to see
+# from afar are left out.
+COARSE = {"on": False, "seg": 5, "rings": 4, "smallest": 0.08}
+
+
+def coarse(seg):
+    return min(seg, COARSE["seg"]) if COARSE["on"] else seg
+
+
 def ball(rx, ry, rz, seg=10, rings=7):
+    seg, rings = coarse(seg), min(rings, COARSE["rings"]) if COARSE["on"] else rings
     P, N, U, I = [], [], [], []
     for r in range(rings + 1):
         t = math.pi * r / rings
@@ -79,6 +90,7 @@ def ball(rx, ry, rz, seg=10, rings=7):
 def cylinder(r0, r1, h, seg=10, axis="y"):
     """Along +y from 0 to h (radius r0 at the bottom, r1 at the top); axis "x" lays it along x,
     centred."""
+    seg = coarse(seg)
     P, N, U, I = [], [], [], []
     slope = (r0 - r1) / h
     for s in range(seg + 1):
@@ -93,7 +105,7 @@ def cylinder(r0, r1, h, seg=10, axis="y"):
         a = s * 2
         I += [a, a + 2, a + 1, a + 1, a + 2, a + 3]
     for y, r, ny in ((0, r0, -1), (h, r1, 1)):
-        if r <= 0:
+        if r <= 0 or COARSE["on"]:
             continue
         centre = len(P)
         P.append([0, y, 0]); N.append([0, ny, 0]); U.append([0.5, 0.5])
@@ -117,6 +129,8 @@ class Mesh:
 
     def add(self, solid, colour, joint=0, at=(0, 0, 0), rot=(0, 0, 0)):
         P, N, U, I = solid
+        if COARSE["on"] and max(max(p[i] for p in P) - min(p[i] for p in P) for i in range(3)) < COARSE["smallest"]:
+            return
         q = quat_euler(*rot)
         base = len(self.P)
         for p, n, u in zip(P, N, U):
@@ -442,19 +456,7 @@ def person_activity_clips(h, pose):
     return c
 
 
-def build_character(path, h, colours, kind, extra):
-    """colours: skin, shirt, trousers, hair/horns, eyes. extra(mesh, joint_index, h) adds parts."""
-    bones = skeleton(h)
-    names = [b[0] for b in bones]
-    glb = Glb()
-    root = glb.node("root")
-    nodes, world = {}, {}
-    for name, parent, pos in bones:
-        pw = world[parent] if parent else (0, 0, 0)
-        local = [pos[i] - pw[i] for i in range(3)]
-        nodes[name] = glb.node(name, nodes[parent] if parent else root, t=local)
-        world[name] = pos
-    J = {n: i for i, n in enumerate(names)}
+def character_mesh(J, h, colours, kind, extra):
     skin, shirt, trousers, hair, eyes = colours
     m = Mesh()
     w = 1.6 if kind == "monster" else 1.0
@@ -477,11 +479,37 @@ def build_character(path, h, colours, kind, extra):
         m.add(cylinder(0.06 * h * w, 0.05 * h * w, 0.46 * h), trousers, J["shin." + side], (sx * 0.11 * h, 0.04 * h, 0))
         m.add(box(0.11 * h * w, 0.06 * h, 0.2 * h), hair, J["shin." + side], (sx * 0.11 * h, 0.03 * h, 0.04 * h))
     extra(m, J, h)
+    return m
+
+
+def build_character(path, h, colours, kind, extra):
+    """colours: skin, shirt, trousers, hair/horns, eyes. extra(mesh, joint_index, h) adds parts."""
+    bones = skeleton(h)
+    names = [b[0] for b in bones]
+    glb = Glb()
+    root = glb.node("root")
+    nodes, world = {}, {}
+    for name, parent, pos in bones:
+        pw = world[parent] if parent else (0, 0, 0)
+        local = [pos[i] - pw[i] for i in range(3)]
+        nodes[name] = glb.node(name, nodes[parent] if parent else root, t=local)
+        world[name] = pos
+    J = {n: i for i, n in enumerate(names)}
+    m = character_mesh(J, h, colours, kind, extra)
+    COARSE["on"] = True
+    far = character_mesh(J, h, colours, kind, extra)
+    COARSE["on"] = False
     mat = glb.material()
-    mesh = glb.mesh(m, mat, True)
+    skin = glb.skin([nodes[n] for n in names], [world[n] for n in names])
     body = glb.node("body", root)
-    glb.g["nodes"][body]["mesh"] = mesh
-    glb.g["nodes"][body]["skin"] = glb.skin([nodes[n] for n in names], [world[n] for n in names])
+    glb.g["nodes"][body]["mesh"] = glb.mesh(m, mat, True)
+    glb.g["nodes"][body]["skin"] = skin
+    # A coarser body stands in once the model is under a tenth of the screen's height (glTF's
+    # MSFT_lod: the body names the stand-in, a node outside the scene, on the same skin).
+    glb.g["nodes"].append({"name": "body.far", "mesh": glb.mesh(far, mat, True), "skin": skin})
+    glb.g["nodes"][body]["extensions"] = {"MSFT_lod": {"ids": [len(glb.g["nodes"]) - 1]}}
+    glb.g["nodes"][body]["extras"] = {"MSFT_screencoverage": [0.1]}
+    glb.g["extensionsUsed"] = ["MSFT_lod"]
     for name, (length, tracks, hip) in character_clips(h, kind).items():
         channels = []
         for j, (times, rots) in tracks.items():

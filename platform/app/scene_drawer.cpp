@@ -47,8 +47,12 @@ out vec3 vShadow;
 #endif
 void main() {
 #if SKINNED
+#if SKINNED == 2
+    mat4 skin = palette[int(joints.x)];  // each vertex follows one joint whole
+#else
     mat4 skin = palette[int(joints.x)] * weights.x + palette[int(joints.y)] * weights.y +
                 palette[int(joints.z)] * weights.z + palette[int(joints.w)] * weights.w;
+#endif
     vec4 world = model * (skin * vec4(pos, 1.0));
     vNormal = normalMat * (mat3(skin) * normal);
     vColor = color * vertexColor;
@@ -216,11 +220,11 @@ struct SceneDrawer::Frustum {
     }
 };
 
-bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, int lighting,
-                                    int spots, bool shadowed, std::string& error) {
+bool SceneDrawer::LitProgram::Build(bool textured, int skinned, bool depth, int lighting, int spots,
+                                    bool shadowed, std::string& error) {
     const std::string head =
         std::string("#version 330 core\n#define TEXTURED ") + (textured ? "1" : "0") +
-        "\n#define SKINNED " + (skinned ? "1" : "0") + "\n#define DEPTH " + (depth ? "1" : "0") +
+        "\n#define SKINNED " + std::to_string(skinned) + "\n#define DEPTH " + (depth ? "1" : "0") +
         "\n#define LIGHTING " + std::to_string(lighting) + "\n#define PALETTE " +
         std::to_string(Model::kMaxPalette) + "\n#define SPOTS " + std::to_string(spots) +
         "\n#define SHADOWED " + (shadowed ? "1" : "0") + "\n";
@@ -246,13 +250,15 @@ bool SceneDrawer::LitProgram::Build(bool textured, bool skinned, bool depth, int
 bool SceneDrawer::BuildLitSet(int spots, std::string& error) {
     LitProgram* set = litSets_[spots];
     for (int i = 0; i < 4; ++i)
-        if (!set[i].Build(i & 1, i & 2, false, 0, spots, true, error)) return false;
+        if (!set[i].Build(i & 1, i & 2 ? 1 : 0, false, 0, spots, true, error)) return false;
     for (int i = 0; i < 4; ++i)
         if (!set[4 + i].Build(i & 1, false, false, 1 + (i >> 1), spots, i >> 1, error))
             return false;
     for (int i = 0; i < 4; ++i)
         if (!set[8 + i].Build(i & 1, false, false, i >> 1 ? 2 : 0, spots, false, error))
             return false;
+    for (int i = 0; i < 2; ++i)
+        if (!set[12 + i].Build(i & 1, 2, false, 0, spots, true, error)) return false;
     litBuilt_[spots] = true;
     return true;
 }
@@ -261,8 +267,9 @@ bool SceneDrawer::Init(const std::string& assetsDir, std::string& error) {
     assetsDir_ = assetsDir;
     // No spot light and one (the torch) are what levels have; more are built when first lit.
     if (!BuildLitSet(0, error) || !BuildLitSet(1, error)) return false;
-    if (!depth_[0].Build(false, false, true, 0, 0, true, error) ||
-        !depth_[1].Build(false, true, true, 0, 0, true, error))
+    if (!depth_[0].Build(false, 0, true, 0, 0, true, error) ||
+        !depth_[1].Build(false, 1, true, 0, 0, true, error) ||
+        !depth_[2].Build(false, 2, true, 0, 0, true, error))
         return false;
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -612,7 +619,7 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
                  static_cast<GLsizeiptr>(std::max<size_t>(staging_.size(), 1) * sizeof(Instance)),
                  staging_.empty() ? nullptr : staging_.data(), GL_STREAM_DRAW);
 
-    CollectModels(eye, frustum);
+    CollectModels(eye, frustum, lightViewProj, std::tan(glm::radians(cam->fieldOfView) * 0.5f));
 
     // A floor shadows only what lies below it: the lowest ones (the ground and the roads laid
     // on it, nearer to it than the shadow's bias can tell apart) have nothing to cast on, and
@@ -632,7 +639,7 @@ void SceneDrawer::Draw(const Scene&, int width, int height) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    for (LitProgram* p : {&depth_[0], &depth_[1]}) {
+    for (LitProgram* p : {&depth_[0], &depth_[1], &depth_[2]}) {
         p->program.Use();
         glUniformMatrix4fv(p->lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     }
@@ -775,9 +782,13 @@ GLuint SceneDrawer::ModelTexture(const Model& model, int image) {
 
 // Models are few next to the primitives, and most that move have a pose of their own, so they
 // are grouped only by batch and palette: the street's trees and houses, which stand in their
-// rest pose, still share one draw each.
-void SceneDrawer::CollectModels(const Vector3& eye, const Frustum& frustum) {
+// rest pose, still share one draw each. A model small on the screen is drawn from its coarser
+// batches where it has them, and the sun's map always takes those: a crowd's vertices cost the
+// software renderer more than its pixels.
+void SceneDrawer::CollectModels(const Vector3& eye, const Frustum& frustum,
+                                const glm::mat4& lightViewProj, float tanHalfFov) {
     models_.clear();
+    shadowModels_.clear();
     for (SkinnedMeshRenderer* r : SkinnedMeshRenderer::Live()) {
         if (!r->model) continue;
         ++stats_.renderers;
@@ -805,27 +816,38 @@ void SceneDrawer::CollectModels(const Vector3& eye, const Frustum& frustum) {
         inst.color[1] = c.g;
         inst.color[2] = c.b;
         inst.color[3] = c.a;
+        const float distance = glm::length(position - eye);
         lowestSolid_ =
             std::min(lowestSolid_, centre.y - Reach(world, (m.boundsMax - m.boundsMin) * 0.5f).y);
-        const float distance = glm::length(position - eye);
+        const float height = (m.boundsMax.y - m.boundsMin.y) * std::fabs(scale.y);
+        const float share = height / std::max(2 * distance * tanHalfFov, 1e-6f);
         // A picture put on the renderer's material (a costume picked in the level) is worn over
         // the model's own colours in place of the model's picture.
         const gl::Texture* worn =
             mat && mat->drawnWith().textured ? TextureFor(mat->mainTexture.path) : nullptr;
-        for (const ModelBatch& b : m.batches) {
+        for (const ModelBatch& b : m.BatchesAt(share)) {
             const GLuint texture = worn ? worn->id : b.image >= 0 ? ModelTexture(m, b.image) : 0;
             models_.push_back({&b, &m, &r->palette(), distance, Mirrored(scale), texture, inst});
         }
+        // Wholly outside the sun's square it would only be clipped away there.
+        if (!OutsideShadowMap(lightViewProj, centre, radius))
+            for (const ModelBatch& b : m.BatchesAt(0))
+                shadowModels_.push_back(
+                    {&b, &m, &r->palette(), distance, Mirrored(scale), 0, inst});
     }
-    std::sort(models_.begin(), models_.end(), [](const ModelItem& a, const ModelItem& b) {
+    const auto byDraw = [](const ModelItem& a, const ModelItem& b) {
         return a.batch != b.batch         ? a.batch < b.batch
                : a.palette != b.palette   ? a.palette < b.palette
                : a.mirrored != b.mirrored ? a.mirrored < b.mirrored
                : a.texture != b.texture   ? a.texture < b.texture
                                           : a.distance < b.distance;
-    });
+    };
+    std::sort(models_.begin(), models_.end(), byDraw);
+    std::sort(shadowModels_.begin(), shadowModels_.end(), byDraw);
+    // One upload for both passes: the view's items, then the sun's.
     modelStaging_.clear();
     for (const ModelItem& it : models_) modelStaging_.push_back(it.instance);
+    for (const ModelItem& it : shadowModels_) modelStaging_.push_back(it.instance);
     glBindBuffer(GL_ARRAY_BUFFER, modelInstances_);
     glBufferData(
         GL_ARRAY_BUFFER,
@@ -834,19 +856,23 @@ void SceneDrawer::CollectModels(const Vector3& eye, const Frustum& frustum) {
 }
 
 void SceneDrawer::DrawModels(bool depth) {
-    for (size_t i = 0; i < models_.size();) {
+    const std::vector<ModelItem>& items = depth ? shadowModels_ : models_;
+    const size_t base = depth ? models_.size() : 0;  // where the pass's instances start
+    for (size_t i = 0; i < items.size();) {
         size_t j = i + 1;
-        while (j < models_.size() && models_[j].batch == models_[i].batch &&
-               models_[j].palette == models_[i].palette &&
-               models_[j].mirrored == models_[i].mirrored &&
-               models_[j].texture == models_[i].texture)
+        while (j < items.size() && items[j].batch == items[i].batch &&
+               items[j].palette == items[i].palette && items[j].mirrored == items[i].mirrored &&
+               items[j].texture == items[i].texture)
             ++j;
-        const ModelItem& first = models_[i];
+        const ModelItem& first = items[i];
         // glTF winds counter-clockwise seen from outside.
         glFrontFace(first.mirrored ? GL_CW : GL_CCW);
         const bool textured = first.texture != 0;
-        LitProgram& p = depth ? depth_[1] : lit_[2 + (textured ? 1 : 0)];
-        Bind(p, depth ? kDepthModel : 2 + (textured ? 1 : 0));
+        // Models whose every vertex follows one joint whole skip the blend of four.
+        const bool one = first.batch->oneJoint;
+        const int variant = (one ? 12 : 2) + (textured ? 1 : 0);
+        LitProgram& p = depth ? depth_[one ? 2 : 1] : lit_[variant];
+        Bind(p, depth ? kDepthModel + (one ? 1 : 0) : variant);
         if (!depth && textured) glBindTexture(GL_TEXTURE_2D, first.texture);
         const auto& palette = *first.palette;
         if (!palette.empty())
@@ -856,7 +882,7 @@ void SceneDrawer::DrawModels(bool depth) {
         glBindVertexArray(mb.vao);
         glBindBuffer(GL_ARRAY_BUFFER, modelInstances_);
         const GLsizei stride = sizeof(Instance);
-        const size_t at = i * sizeof(Instance);
+        const size_t at = (base + i) * sizeof(Instance);
         const auto offset = [&](size_t bytes) { return reinterpret_cast<void*>(at + bytes); };
         for (size_t c = 0; c < 4; ++c)
             glVertexAttribPointer(static_cast<GLuint>(kModelAttr + c), 4, GL_FLOAT, GL_FALSE,

@@ -63,7 +63,8 @@ class SceneDrawer {
         GLint lightViewProj = -1, shadowMap = -1, eye = -1, fogColor = -1, fogRange = -1,
               palette = -1;
         GLint spotPos = -1, spotDir = -1, spotColor = -1, spotCone = -1;
-        bool Build(bool textured, bool skinned, bool depth, int lighting, int spots, bool shadowed,
+        // skinned: 0 not, 1 each vertex blends four joints, 2 each follows one whole.
+        bool Build(bool textured, int skinned, bool depth, int lighting, int spots, bool shadowed,
                    std::string& error);
     };
     // What one renderer contributes to an instanced draw.
@@ -93,7 +94,8 @@ class SceneDrawer {
         GLuint texture;  // the material's picture where it has one, else the model's; 0: none
         Instance instance;
     };
-    static constexpr int kDepthPrimitive = 20, kDepthModel = 21;  // past the lit programs
+    // Past the lit programs; models that follow one joint a vertex are kDepthModel + 1.
+    static constexpr int kDepthPrimitive = 20, kDepthModel = 21;
     const MeshBuffers& Mesh(int primitive);
     const MeshBuffers& ModelMesh(const ModelBatch& batch);
     GLuint ModelTexture(const Model& model, int image);
@@ -103,23 +105,25 @@ class SceneDrawer {
     }
     void DrawRun(size_t first, size_t count, bool depth);
     struct Frustum;
-    void CollectModels(const Vector3& eye, const Frustum& frustum);
+    void CollectModels(const Vector3& eye, const Frustum& frustum, const glm::mat4& lightViewProj,
+                       float tanHalfFov);
     void DrawModels(bool depth);
     std::string assetsDir_;
     // Lit: untextured, textured, the same for models; then unlit and self-illuminated
     // primitives, untextured and textured; then lit and self-illuminated primitives again for
-    // those wholly outside the shadow map, which skip its lookup.
+    // those wholly outside the shadow map, which skip its lookup; last, models untextured and
+    // textured whose vertices each follow one joint.
     static constexpr int kMaxSpots = 4;  // the first spot lights switched on light the scene
     bool BuildLitSet(int spots, std::string& error);
-    static constexpr int kLitPrograms = 12;
+    static constexpr int kLitPrograms = 14;
     LitProgram litSets_[kMaxSpots + 1][kLitPrograms];  // by the count of spot lights
     bool litBuilt_[kMaxSpots + 1] = {};
     LitProgram* lit_ = litSets_[0];  // the set this frame draws with
-    LitProgram depth_[2];            // the shadow map's: primitives, models
+    LitProgram depth_[3];  // the shadow map's: primitives, models, models on one joint a vertex
     GLuint shadowTex_ = 0, shadowFbo_ = 0, modelInstances_ = 0;
     std::map<const ModelBatch*, MeshBuffers> modelMeshes_;
     std::map<std::pair<const Model*, int>, GLuint> modelTextures_;
-    std::vector<ModelItem> models_;
+    std::vector<ModelItem> models_, shadowModels_;  // the view's and the sun's
     std::vector<Instance> modelStaging_;
     gl::Program sky_;
     GLint skyTop_ = -1, skyHorizon_ = -1;

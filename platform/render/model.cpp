@@ -232,12 +232,46 @@ struct Builder {
         return true;
     }
 
+    std::vector<ModelBatch>* into = &out.batches;  // the far batches while a coarser mesh is read
+
     ModelBatch& BatchFor(int image) {
-        for (auto& b : out.batches)
+        for (auto& b : *into)
             if (b.image == image) return b;
-        out.batches.emplace_back();
-        out.batches.back().image = image;
-        return out.batches.back();
+        into->emplace_back();
+        into->back().image = image;
+        return into->back();
+    }
+
+    // A node's coarser stand-in, glTF's MSFT_lod: the first node its "ids" name, with the
+    // screen share below which it is drawn from the node's MSFT_screencoverage. Only the first
+    // stand-in is read: the game's models have one.
+    bool FarMesh(const tg::Node& n, int rigid) {
+        const auto ext = n.extensions.find("MSFT_lod");
+        if (ext == n.extensions.end() || !ext->second.Has("ids")) return true;
+        const tg::Value& ids = ext->second.Get("ids");
+        if (!ids.IsArray() || ids.ArrayLen() == 0) return true;
+        const int id = ids.Get(0).GetNumberAsInt();
+        if (id < 0 || id >= static_cast<int>(g.nodes.size()))
+            return Fail("node \"" + n.name + "\" names a missing coarser node");
+        const tg::Node& far = g.nodes[static_cast<size_t>(id)];
+        if (far.mesh < 0 || far.mesh >= static_cast<int>(g.meshes.size()))
+            return Fail("coarser node \"" + far.name + "\" has no mesh");
+        if ((far.skin >= 0) != (n.skin >= 0) || far.skin >= static_cast<int>(skinEntries.size()))
+            return Fail("coarser node \"" + far.name + "\" is not skinned as \"" + n.name +
+                        "\" is");
+        if (n.extras.Has("MSFT_screencoverage")) {
+            const tg::Value& c = n.extras.Get("MSFT_screencoverage");
+            if (c.IsArray() && c.ArrayLen() > 0 && c.Get(0).IsNumber())
+                out.farCoverage = static_cast<float>(c.Get(0).GetNumberAsDouble());
+        }
+        into = &out.farBatches;
+        for (auto& p : g.meshes[static_cast<size_t>(far.mesh)].primitives)
+            if (!Primitive(far, p,
+                           far.skin >= 0 ? &skinEntries[static_cast<size_t>(far.skin)] : nullptr,
+                           rigid))
+                return false;
+        into = &out.batches;
+        return true;
     }
 
     bool Meshes() {
@@ -263,6 +297,7 @@ struct Builder {
                 if (!Primitive(n, p, skinned ? &skinEntries[static_cast<size_t>(n.skin)] : nullptr,
                                rigid))
                     return false;
+            if (!FarMesh(n, rigid)) return false;
         }
         if (static_cast<int>(out.paletteNodes.size()) > Model::kMaxPalette)
             return Fail("the model moves " + std::to_string(out.paletteNodes.size()) +
@@ -407,6 +442,16 @@ struct Builder {
         return true;
     }
 
+    static void MarkOneJoint(std::vector<ModelBatch>& batches) {
+        for (ModelBatch& b : batches) {
+            b.oneJoint = true;
+            for (size_t i = 0; i < b.vertexCount() && b.oneJoint; ++i) {
+                const float* w = &b.vertices[i * ModelBatch::kStride + 16];
+                b.oneJoint = w[0] == 1 && w[1] == 0 && w[2] == 0 && w[3] == 0;
+            }
+        }
+    }
+
     void Bounds() {
         std::vector<glm::mat4> world, palette;
         out.WorldMatrices(out.RestPose(), world);
@@ -455,6 +500,8 @@ std::shared_ptr<const Model> Model::Load(const std::string& file, std::string& e
         return nullptr;
     }
     b.Bounds();
+    Builder::MarkOneJoint(m->batches);
+    Builder::MarkOneJoint(m->farBatches);
     return m;
 }
 

@@ -55,7 +55,8 @@ struct ModelBatch {
     static constexpr int kStride = 20;  // position 3, normal 3, uv 2, colour 4, joints 4, weights 4
     std::vector<float> vertices;
     std::vector<uint32_t> indices;
-    int image = -1;  // into Model::images; -1 untextured
+    int image = -1;         // into Model::images; -1 untextured
+    bool oneJoint = false;  // every vertex follows one palette entry whole (a weight of 1)
     size_t vertexCount() const { return vertices.size() / kStride; }
 };
 
@@ -72,6 +73,15 @@ class Model {
     std::string file;
     std::vector<ModelNode> nodes;
     std::vector<ModelBatch> batches;
+    // A coarser version of the same model on the same palette (glTF's MSFT_lod), drawn where the
+    // model covers less than `farCoverage` of the screen's height, and into the sun's shadow map;
+    // empty when the file has none.
+    std::vector<ModelBatch> farBatches;
+    float farCoverage = 0.1f;
+    // What to draw where the model's height is `screenShare` of the screen's.
+    const std::vector<ModelBatch>& BatchesAt(float screenShare) const {
+        return !farBatches.empty() && screenShare < farCoverage ? farBatches : batches;
+    }
     std::vector<ModelImage> images;
     std::vector<ModelClip> clips;
     // Palette entry i is world(paletteNodes[i]) * paletteOffsets[i].

@@ -5,10 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/anim/animator.h"
+#include "platform/core/json.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "tests/testkit.h"
 
@@ -112,6 +115,109 @@ TEST(ModelTest, ABrokenFileIsRefusedNamingTheFile) {
     std::string error;
     EXPECT_FALSE(Model::Load((dir / "missing.glb").string(), error));
     EXPECT_THAT(error, HasSubstr("missing.glb"));
+}
+
+// The game's people and the monster carry a coarser body for a crowd seen from afar and for
+// the sun's map: on the same palette, so a pose moves both alike, and with each vertex on one
+// joint, which the window draws without blending four.
+TEST(ModelTest, ThePeopleHaveACoarserBodyOnTheSamePalette) {
+    for (const char* name : {"pedestrian", "child", "chief", "teacher", "enemy", "monster"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        auto m = Model::Load(std::string(BB_SOURCE_DIR) + "/assets/models/" + name + ".glb", error);
+        ASSERT_TRUE(m) << error;
+        ASSERT_FALSE(m->farBatches.empty());
+        size_t far = 0;
+        for (const ModelBatch& b : m->farBatches) {
+            far += b.vertexCount();
+            EXPECT_TRUE(b.oneJoint);
+            for (size_t i = 0; i < b.vertexCount(); ++i)
+                ASSERT_LT(b.vertices[i * ModelBatch::kStride + 12], m->jointCount);
+        }
+        EXPECT_LT(far * 2, m->vertexCount());
+        EXPECT_TRUE(m->batches[0].oneJoint);
+        EXPECT_EQ(&m->BatchesAt(0.5f), &m->batches);
+        EXPECT_EQ(&m->BatchesAt(0.05f), &m->farBatches);
+        EXPECT_EQ(&m->BatchesAt(0), &m->farBatches);
+    }
+    std::string error;
+    auto rig = Model::Load(Rig(), error);
+    ASSERT_TRUE(rig) << error;
+    EXPECT_TRUE(rig->farBatches.empty());
+    EXPECT_EQ(&rig->BatchesAt(0), &rig->batches);
+}
+
+// The rig with its JSON changed by `edit`, as a .glb under `dir`.
+std::string EditedRig(const test::TempDir& dir, const std::function<void(Json&)>& edit) {
+    std::ifstream f(Rig(), std::ios::binary);
+    std::string glb(std::istreambuf_iterator<char>(f), {});
+    uint32_t jsonLength = 0;
+    std::memcpy(&jsonLength, glb.data() + 12, 4);
+    Json g = Json::parse(glb.substr(20, jsonLength));
+    edit(g);
+    std::string js = g.dump();
+    while (js.size() % 4) js += ' ';
+    const std::string bin = glb.substr(20 + jsonLength);
+    std::string out(12, '\0');
+    const uint32_t head[3] = {0x46546C67, 2,
+                              static_cast<uint32_t>(12 + 8 + js.size() + bin.size())};
+    std::memcpy(out.data(), head, 12);
+    const uint32_t chunk[2] = {static_cast<uint32_t>(js.size()), 0x4E4F534A};
+    out.append(reinterpret_cast<const char*>(chunk), 8).append(js).append(bin);
+    const std::string file = (dir / "edited.glb").string();
+    std::ofstream(file, std::ios::binary) << out;
+    return file;
+}
+
+TEST(ModelTest, ACoarserBodyThatIsMissingOrOtherwiseSkinnedIsRefused) {
+    test::TempDir dir;
+    const auto skinnedNode = [](Json& g) -> Json& {
+        for (Json& n : g["nodes"])
+            if (n.contains("skin")) return n;
+        return g["nodes"][0];
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> edit;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a node past the last",
+         [&](Json& g) { skinnedNode(g)["extensions"]["MSFT_lod"]["ids"] = {99}; },
+         "names a missing coarser node"},
+        {"a node without a skin",
+         [&](Json& g) {
+             Json far = skinnedNode(g);
+             far.erase("skin");
+             far["name"] = "bare";
+             g["nodes"].push_back(far);
+             skinnedNode(g)["extensions"]["MSFT_lod"]["ids"] = {g["nodes"].size() - 1};
+         },
+         "coarser node \"bare\" is not skinned"},
+        {"the body itself, drawn at a fifth",
+         [&](Json& g) {
+             Json& body = skinnedNode(g);
+             int self = 0;
+             while (!g["nodes"][static_cast<size_t>(self)].contains("skin")) ++self;
+             body["extensions"]["MSFT_lod"]["ids"] = {self};
+             body["extras"]["MSFT_screencoverage"] = {0.2};
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        auto m = Model::Load(EditedRig(dir, c.edit), error);
+        if (c.error) {
+            EXPECT_FALSE(m);
+            EXPECT_THAT(error, HasSubstr(c.error));
+            EXPECT_THAT(error, HasSubstr("edited.glb"));
+        } else {
+            ASSERT_TRUE(m) << error;
+            EXPECT_EQ(m->farBatches[0].vertexCount(), m->batches[0].vertexCount());
+            EXPECT_FLOAT_EQ(m->farCoverage, 0.2f);
+        }
+    }
 }
 
 class ModelSceneTest : public test::EngineTest {};
