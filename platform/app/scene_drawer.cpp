@@ -19,6 +19,12 @@ namespace bb {
 namespace {
 // Per instance: the model matrix (locations 3 to 6), its normal matrix (7 to 9), the colour (10).
 // Models add their vertex colour (11) and up to four palette entries with weights (12, 13).
+//
+// The software renderer's time goes into shading pixels, so the sun's and the sky's light and the
+// haze are worked out per vertex and only interpolated: the game's shapes are flat-faced, where
+// that is exact, and its models have vertices enough for it. The haze grows with distance from
+// the eye, nearly straight over a face at the distances where it shows. What must stay per pixel
+// stays there: the shadow map's lookup and the spot lights' cones.
 const char* kLitVs = R"(
 layout(location = 0) in vec3 pos;
 layout(location = 1) in vec3 normal;
@@ -34,16 +40,30 @@ uniform mat4 palette[PALETTE];
 #endif
 uniform mat4 viewProj;
 uniform mat4 lightViewProj;
-out vec3 vNormal;
+uniform vec3 lightDir;
+uniform vec3 lightColor;
+uniform vec3 ambient;
+uniform vec3 eye;
+uniform vec2 fogRange;
 out vec2 vUv;
 #if SKINNED
 out vec4 vColor;
 #else
 flat out vec4 vColor;  // one colour a primitive: nothing to interpolate
 #endif
-out vec3 vWorld;
+out float vFog;  // unclamped: clamped per pixel, so it stays exact where it starts and ends
+#if LIGHTING != 1
 #if SHADOWED
+out vec3 vSky;  // ambient from the sky above and the ground below
+out vec3 vSun;  // the sun's share, which the shadow map cuts
 out vec3 vShadow;
+#else
+out vec3 vLight;
+#endif
+#endif
+#if SPOTS > 0
+out vec3 vNormal;
+out vec3 vWorld;
 #endif
 void main() {
 #if SKINNED
@@ -54,50 +74,64 @@ void main() {
                 palette[int(joints.z)] * weights.z + palette[int(joints.w)] * weights.w;
 #endif
     vec4 world = model * (skin * vec4(pos, 1.0));
-    vNormal = normalMat * (mat3(skin) * normal);
+    vec3 n = normalize(normalMat * (mat3(skin) * normal));
     vColor = color * vertexColor;
 #else
     vec4 world = model * vec4(pos, 1.0);
-    vNormal = normalMat * normal;
+    vec3 n = normalize(normalMat * normal);
     vColor = color;
 #endif
     vUv = uv;
-    vWorld = world.xyz;
 #if DEPTH
+    vFog = 0.0;
     gl_Position = lightViewProj * world;
 #else
+    vFog = (distance(world.xyz, eye) - fogRange.x) / (fogRange.y - fogRange.x);
+#if LIGHTING != 1
+    vec3 sky = ambient * mix(0.6, 1.15, n.y * 0.5 + 0.5);
+    vec3 sun = lightColor * max(dot(n, -lightDir), 0.0);
 #if SHADOWED
+    vSky = sky;
+    vSun = sun;
     // The sun's projection is orthographic: no divide, so the map's coordinates interpolate.
     vShadow = (lightViewProj * world).xyz * 0.5 + 0.5;
+#else
+    vLight = sky + sun;  // outside the sun's map, which reads as lit there
+#endif
+#endif
+#if SPOTS > 0
+    vNormal = n;
+    vWorld = world.xyz;
 #endif
     gl_Position = viewProj * world;
 #endif
 })";
 // LIGHTING: 0 lit, 1 unlit, 2 self-illuminated (lit, but never darker than its own colour), a
 // program each: the software renderer runs both sides of a branch for every pixel.
-// Ambient light comes from a sky above and the ground below; the sun's share is cut where the
-// shadow map sees something nearer the sun (outside the map its border reads as lit); far away
-// everything fades into the horizon's haze.
 const char* kLitFs = R"(
-in vec3 vNormal;
 in vec2 vUv;
 #if SKINNED
 in vec4 vColor;
 #else
 flat in vec4 vColor;
 #endif
-in vec3 vWorld;
+in float vFog;
+#if LIGHTING != 1
 #if SHADOWED
+in vec3 vSky;
+in vec3 vSun;
 in vec3 vShadow;
+#else
+in vec3 vLight;
+#endif
+#endif
+#if SPOTS > 0
+in vec3 vNormal;
+in vec3 vWorld;
 #endif
 uniform sampler2D tex;
 uniform sampler2DShadow shadowMap;
-uniform vec3 lightDir;
-uniform vec3 lightColor;
-uniform vec3 ambient;
-uniform vec3 eye;
 uniform vec3 fogColor;
-uniform vec2 fogRange;
 #if SPOTS > 0
 uniform vec3 spotPos[SPOTS];
 uniform vec3 spotDir[SPOTS];
@@ -114,21 +148,19 @@ void main() {
 #else
     vec4 base = vColor;
 #endif
-    float fog = clamp((distance(vWorld, eye) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
+    float fog = clamp(vFog, 0.0, 1.0);
 #if LIGHTING == 1
     frag = vec4(mix(base.rgb, fogColor, fog * 0.6), base.a);
 #else
-    vec3 n = normalize(vNormal);
-    float d = max(dot(n, -lightDir), 0.0);
 #if SHADOWED
     float lit = mix(0.35, 1.0, texture(shadowMap, vec3(vShadow.xy, vShadow.z - 0.0015)));
+    vec3 c = base.rgb * (vSky + vSun * lit);
 #else
-    const float lit = 1.0;  // outside the sun's map, which reads as lit there
+    vec3 c = base.rgb * vLight;
 #endif
-    vec3 hemi = ambient * mix(0.6, 1.15, n.y * 0.5 + 0.5);
-    vec3 c = base.rgb * (hemi + lightColor * d * lit);
 #if SPOTS > 0
     // Spot lights (a torch): a soft-edged cone that fades to nothing at its range.
+    vec3 n = normalize(vNormal);
     for (int i = 0; i < SPOTS; ++i) {
         vec3 toLight = spotPos[i] - vWorld;
         float dist = length(toLight);
