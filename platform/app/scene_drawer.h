@@ -1,14 +1,16 @@
 #pragma once
 // Draws the running scene as the player's camera sees it: every enabled MeshRenderer with its
-// material (lit, unlit, transparent), one directional light, the skybox or the camera's clear
-// colour. Flat-shaded primitives are all the game's placeholder art needs.
+// material (lit, unlit, transparent) and every posed model, one directional light with its shadow
+// map, the spot lights, the skybox or the camera's clear colour.
 //
 // The software renderer a phone-sized budget is measured on spends its time shading pixels, so
 // the frame is built to shade few: renderers outside the view are left out, opaque ones are
 // drawn nearest first so hidden pixels fail the depth test before shading, floors (the ground,
-// the roads on it) after what stands on them, the sky fills only what nothing covers, and
-// untextured materials skip the texture fetch. It runs both sides of a branch and a loop's body
-// once more than it counts for every pixel, so what varies by draw is a program of its own.
+// the roads on it) after what stands on them, the sky fills only what nothing covers,
+// untextured materials skip the texture fetch, and the light and haze that need no pixel of their
+// own are worked out per vertex. It runs both sides of a branch and a loop's body once more than it
+// counts for every pixel, so what varies by draw is a program of its own. Its vertices go through
+// one thread, so models small on the screen are drawn from their coarser bodies.
 // Renderers sharing a mesh and a look go out in one instanced draw (the city's trees, buildings and
 // traffic).
 #include <map>
