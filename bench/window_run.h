@@ -28,7 +28,9 @@ inline void DefaultRendererThreads() {
     setenv("LP_NUM_THREADS", "2", /*overwrite=*/0);
 }
 
-// A data folder whose stored choice is `level`, so scene "1" opens on that level's content.
+// A data folder whose stored choice is `level`, so scene "1" opens on that level's content, and
+// whose first run's tutorial is seen: otherwise level 1 would be measured as its tutorial page,
+// which hides the level.
 inline std::string DataFolderFor(int level) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("brumbolt-bench-" + std::to_string(getpid()) + "-" + std::to_string(level));
@@ -36,6 +38,7 @@ inline std::string DataFolderFor(int level) {
     PlayerPrefs::Open(dir.string());
     PlayerPrefs::SetInt("openlevel", level);
     PlayerPrefs::SetInt("key", level);
+    PlayerPrefs::SetInt("p1", 1);
     PlayerPrefs::Close();
     return dir.string();
 }

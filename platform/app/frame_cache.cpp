@@ -61,6 +61,21 @@ Vector4 Reach(const gl::QuadDrawer::Call& c) {
 }
 }  // namespace
 
+size_t FrameCache::FirstShown(const std::vector<gl::QuadDrawer::Call>& calls, int width,
+                              int height) {
+    using Call = gl::QuadDrawer::Call;
+    for (size_t i = calls.size(); i-- > 0;) {
+        const Call& c = calls[i];
+        if (c.kind == Call::Kind::Draw && c.shape.outline == gl::Outline::Box &&
+            c.fill == gl::QuadDrawer::Fill::None && c.turn == 0 && c.color.a >= 1 &&
+            (c.texture == 0 || c.textureOpaque) && c.rect.x <= 0 && c.rect.y <= 0 &&
+            c.rect.x + c.rect.z >= static_cast<float>(width) &&
+            c.rect.y + c.rect.w >= static_cast<float>(height))
+            return i;
+    }
+    return 0;
+}
+
 void FrameCache::Draw(const std::optional<SceneDrawer::Backdrop>& backdrop,
                       const std::function<void()>& drawScene, gl::QuadDrawer& quads,
                       const std::vector<gl::QuadDrawer::Call>& calls, int width, int height) {
@@ -68,8 +83,9 @@ void FrameCache::Draw(const std::optional<SceneDrawer::Backdrop>& backdrop,
     stats_ = {};
     if (!backdrop || !Fit(width, height)) {
         valid_ = false;
-        drawScene();
-        quads.Replay(calls, 0, calls.size());
+        const size_t first = FirstShown(calls, width, height);
+        if (first == 0) drawScene();
+        quads.Replay(calls, first, calls.size());
         stats_.redrawn = static_cast<long>(width) * height;
         return;
     }

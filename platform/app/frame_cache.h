@@ -38,6 +38,11 @@ class FrameCache {
     };
     const Stats& stats() const { return stats_; }
 
+    // The first of `calls` that can show: the last one that covers the whole screen with an
+    // opaque plain box (a tutorial page's backing, a fade at its darkest), or 0. What lies under
+    // it, the 3D scene included, is not drawn at all.
+    static size_t FirstShown(const std::vector<gl::QuadDrawer::Call>& calls, int width, int height);
+
   private:
     bool Fit(int width, int height);
     GLuint fbo_ = 0, texture_ = 0;
