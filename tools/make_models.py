@@ -69,7 +69,9 @@ def coarse(seg):
 
 
 def ball(rx, ry, rz, seg=10, rings=7):
-    seg, rings = coarse(seg), min(rings, COARSE["rings"]) if COARSE["on"] else rings
+    seg = coarse(seg)
+    if COARSE["on"]:
+        rings = min(rings, COARSE["rings"])
     P, N, U, I = [], [], [], []
     for r in range(rings + 1):
         t = math.pi * r / rings
